@@ -1,0 +1,46 @@
+# Shared build settings and the helpers every folder uses.
+
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(ppc|powerpc|s390|sparc|mips$)")
+  message(FATAL_ERROR "kv99 reads its file formats as little-endian and needs a little-endian target")
+endif()
+
+add_library(kv99_options INTERFACE)
+target_compile_options(kv99_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wcast-align -Wnull-dereference -Wimplicit-fallthrough
+  $<$<BOOL:${KV99_WERROR}>:-Werror>)
+target_include_directories(kv99_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(KV99_SANITIZE)
+  set(kv99_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(kv99_options INTERFACE ${kv99_sanitize_flags})
+  target_link_options(kv99_options INTERFACE ${kv99_sanitize_flags})
+endif()
+
+# kv99_library(<name> DEPS <targets...>): one static library per source folder,
+# built from every .cpp in the folder.
+function(kv99_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)  # TEMPORARY while the foundation is being built
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE kv99_options ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC kv99_options ${ARG_DEPS})
+endfunction()
+
+# kv99_test(<name> DEPS <targets...>): one GoogleTest binary from every .cpp in
+# the folder, with the common test main, registered with CTest test by test.
+function(kv99_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)  # TEMPORARY while the foundation is being built
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE kv99_test_support ${ARG_DEPS})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120)
+endfunction()

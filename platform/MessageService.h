@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Message boxes and beeps. Every one the program shows goes through the
+// current service, so tests replace it and no test blocks on a modal window.
+// Texts are code page 1251.
+namespace fw {
+
+// Button sets and icons, combined in one style word with the classic values.
+enum MessageStyle : uint32_t {
+    kMbOk = 0x00,
+    kMbOkCancel = 0x01,
+    kMbAbortRetryIgnore = 0x02,
+    kMbYesNoCancel = 0x03,
+    kMbYesNo = 0x04,
+    kMbRetryCancel = 0x05,
+    kMbButtonMask = 0x0F,
+    kMbIconStop = 0x10,
+    kMbIconQuestion = 0x20,
+    kMbIconExclamation = 0x30,
+    kMbIconInformation = 0x40,
+    kMbIconMask = 0xF0,
+};
+
+// The answers a message box returns.
+enum MessageAnswer : int {
+    kIdOk = 1,
+    kIdCancel = 2,
+    kIdAbort = 3,
+    kIdRetry = 4,
+    kIdIgnore = 5,
+    kIdYes = 6,
+    kIdNo = 7,
+};
+
+enum class BeepType { Plain, Exclamation, Asterisk };
+
+// The answer of the first button of a style's button set.
+int FirstButtonAnswer(uint32_t style);
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) = 0;
+    virtual void Beep(BeepType type) = 0;
+};
+
+// The service in force: the Qt one unless a test installed its own.
+MessageService& Messages();
+
+// Installs a service (not owned); null restores the Qt one.
+void SetMessageService(MessageService* service);
+
+// The test form: records every box and beep and answers from a script; with
+// the script used up it answers with the first button of the box.
+class ScriptedMessageService : public MessageService {
+public:
+    struct Shown {
+        std::string text;
+        std::string caption;
+        uint32_t style;
+    };
+
+    int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) override;
+    void Beep(BeepType type) override;
+
+    void QueueAnswer(int answer) { m_answers.push_back(answer); }
+    void Reset();
+
+    const std::vector<Shown>& shown() const { return m_shown; }
+    const std::vector<BeepType>& beeps() const { return m_beeps; }
+
+private:
+    std::vector<Shown> m_shown;
+    std::vector<BeepType> m_beeps;
+    std::deque<int> m_answers;
+};
+
+}  // namespace fw
