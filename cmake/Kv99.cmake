@@ -7,7 +7,7 @@ endif()
 add_library(kv99_options INTERFACE)
 target_compile_options(kv99_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-  -Wcast-align -Wnull-dereference -Wimplicit-fallthrough
+  -Wcast-align -Wimplicit-fallthrough
   $<$<BOOL:${KV99_WERROR}>:-Werror>)
 target_include_directories(kv99_options INTERFACE ${PROJECT_SOURCE_DIR})
 

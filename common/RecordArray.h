@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/RecordBuffer.h"
 
 // A CRecordBuffer of fixed-size elements addressed by index. Slots 2 to 7 of
@@ -13,8 +15,8 @@ public:
     int32_t Allocate(int32_t count, int32_t growBy) override;
     int32_t Clear() override;
 
-    int32_t SetCount(int32_t count) { return CRecordBuffer::SetSize(Bytes(count)); }
-    int32_t EnsureCount(int32_t count) { return CRecordBuffer::EnsureSize(Bytes(count)); }
+    int32_t SetCount(int32_t count);
+    int32_t EnsureCount(int32_t count);
     int32_t GetCount() const { return m_nSize / m_nElemSize; }
     uint8_t* GetAt(int32_t index) const { return m_pData + int64_t{index} * m_nElemSize; }
 
@@ -40,7 +42,6 @@ private:
     int32_t GetSize() const override { return GetCount(); }
     uint8_t* GetPtr(int32_t index) const override { return GetAt(index); }
 
-    // Byte size of `count` elements; out of the i32 range maps to -1, which
-    // the base refuses.
-    int32_t Bytes(int32_t count) const;
+    // Byte size of `count` elements; none when it exceeds the i32 range.
+    std::optional<int32_t> Bytes(int32_t count) const;
 };

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/RecordArray.h"
+#include "mapdata/BitmapLibrary.h"
+#include "mapdata/DictionaryBuffer.h"
+#include "mapdata/LayerStyleArray.h"
+#include "mapdata/MapFileHeader.h"
+#include "mapdata/MapRecords.h"
+#include "mapdata/NameBuffer.h"
+#include "mapdata/RoadLinkTable.h"
+#include "mapdata/StrokeFont.h"
+
+namespace fw {
+class File;
+}
+
+class CSharedMap;
+
+// One vector map in memory: the header and every section of the map file.
+class CMapData {
+public:
+    static constexpr int kFileNameSize = 260;
+
+    CMapData();
+    CMapData(const CMapData&) = delete;
+    CMapData& operator=(const CMapData&) = delete;
+
+    // Virtual functions in slot order; the gaps are filled by the geometry
+    // code.
+    virtual ~CMapData();
+    // Reads a map or view file from the file's current position. Shows its
+    // failure and returns 0, except that memory exhausted while reading a
+    // section is raised as fw::MemoryException for the caller to report.
+    virtual uint16_t Load(fw::File& file, const char* fileName);
+    // Finds and opens the prototype of a view file; the plain map cannot.
+    virtual uint16_t FindPrototype(const char* fileName, const char* prototypeName);
+    virtual uint32_t GetLayerObjectEnd(int16_t layer) const;
+    virtual uint32_t GetLayerCoordEnd(int16_t layer) const;
+    virtual LayerRec* GetLayer(int16_t layer) const;
+    virtual ObjectRec* GetObject(int32_t object) const;
+    virtual uint16_t* GetCoord(int32_t word) const;
+    virtual void Close();
+    virtual void UpdateHeaderCounts();
+
+    // Writes the whole full-map file; shows a write failure and returns 0.
+    int32_t Save(fw::File& file);
+    uint16_t CheckFullMap() const;
+    int32_t ReserveContainers();
+
+    // Allocates the polynomial block (never under twelve doubles, so its
+    // readers stay inside it) and the map text; raise fw::MemoryException.
+    void AllocatePolynomial(uint32_t bytes);
+    void AllocateMapText(uint32_t length);
+
+    bool IsViewType() const { return m_pPrototype != nullptr; }
+    int16_t LayerCount() const { return m_Header.layerCount; }
+    bool HasPolynomial() const {
+        return m_pPolynomial != nullptr && m_Header.polynomialBytes == map_file::kPolynomialBytes;
+    }
+
+    CSharedMap* m_pPrototype = nullptr;
+    char m_szFileName[kFileNameSize] = {};
+    MapFileHeader m_Header;
+    CRoadLinkTable m_RoadLinks;
+    CBitmapLibrary m_Bitmaps;
+    CStrokeFont m_Font;
+    CNameBuffer m_Names;
+    CDictionaryBuffer m_Dictionary;
+    uint32_t m_nMaxObjectWords = 0;
+    double* m_pPolynomial = nullptr;
+    CRecordArray m_Layers;
+    CRecordArray m_Objects;
+    CLayerStyleArray m_Styles;
+    CRecordArray m_Coords;
+    char* m_pszMapText = nullptr;
+
+protected:
+    // The full-map file written in section order; raises fw::FileException.
+    void WriteFullMap(fw::File& file);
+
+    // What follows a successful read: checksum, road network, object sizes
+    // and the map text shown.
+    void FinishLoad();
+    uint16_t ComputeChecksum() const;
+    void ComputeMaxObjectWords();
+    void SetElementSizes();
+    void CopyFileName(const char* fileName);
+    // Road links the map cannot use are dropped with a message.
+    void CheckRoadNetwork();
+    // Shows the map text, when there is one, as the map's greeting.
+    void ShowMapText() const;
+
+private:
+    friend class MapFileReader;
+    friend class MemoryImageReader;
+};
