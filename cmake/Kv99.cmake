@@ -11,6 +11,11 @@ target_compile_options(kv99_options INTERFACE
   $<$<BOOL:${KV99_WERROR}>:-Werror>)
 target_include_directories(kv99_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+if(KV99_FUZZ)
+  # Coverage for the fuzzer in every library; the fuzz targets add the driver.
+  target_compile_options(kv99_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 if(KV99_SANITIZE)
   set(kv99_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_compile_options(kv99_options INTERFACE ${kv99_sanitize_flags})

@@ -100,7 +100,10 @@ private:
         names.AddSynonym(m_streets[0], "Ильича"_cp1251, kStreetKind);
         for (int32_t i = 0; i < m_spec.extraNames; ++i) {
             std::string text = "Имя "_cp1251 + std::to_string(i);
-            m_streets.push_back(names.AddName(text.c_str(), static_cast<uint8_t>(i % 2 + 1)));
+            int32_t offset = names.AddName(text.c_str(), static_cast<uint8_t>(i % 2 + 1));
+            if (offset < static_cast<int32_t>(ObjectRec::kNoName)) {  // objects can refer to it
+                m_streets.push_back(offset);
+            }
         }
     }
 
@@ -160,16 +163,21 @@ private:
     }
 
     // A chain of segments, each ending where the next begins; every third
-    // one has a long step that needs the escape word.
+    // one starts with a long step that needs the escape word. The chain
+    // wraps around the map's coordinate range.
     void AddRoads() {
         MapPoint at = RandomPoint();
         for (int32_t i = 0; i < m_spec.objectsPerLayer; ++i) {
+            std::vector<MapPoint> points = {at};
             int32_t reach = i % 3 == 0 ? 900 : 60;
-            MapPoint middle{at.x + reach, at.y + 20};
-            MapPoint end{middle.x + 50, middle.y - 10};
+            for (int32_t k = 1; k < m_spec.roadPoints; ++k) {
+                MapPoint last = points.back();
+                int32_t step = k == 1 ? reach : 25;
+                points.push_back({(last.x + step) % 65536, (last.y + (k % 2 == 0 ? 10 : -7) + 65536) % 65536});
+            }
             uint32_t name = static_cast<uint32_t>(m_streets[static_cast<std::size_t>(i) % m_streets.size()]);
-            AddObject({at, middle, end}, name, false);
-            at = end;
+            AddObject(points, name, false);
+            at = points.back();
         }
     }
 

@@ -13,6 +13,7 @@ namespace test_maps {
 struct MapSpec {
     int32_t objectsPerLayer = 6;
     int32_t extraNames = 0;
+    int32_t roadPoints = 3;
     bool withRoads = true;
     bool withPolynomial = true;
     const char* mapText = nullptr;

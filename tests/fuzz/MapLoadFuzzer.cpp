@@ -1,0 +1,37 @@
+// Feeds arbitrary bytes to the map reader as a map file. Whatever the bytes,
+// the reader must refuse or load them without reading past any buffer.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "mapdata/SharedMap.h"
+#include "platform/File.h"
+#include "platform/MessageService.h"
+
+namespace {
+
+fw::ScriptedMessageService g_messages;
+
+const std::string& InputPath() {
+    static const std::string path = "/tmp/kv99-fuzz-" + std::to_string(getpid()) + ".pkv";
+    return path;
+}
+
+void WriteInput(const uint8_t* data, size_t size) {
+    fw::File file(InputPath(), fw::File::kModeCreate | fw::File::kModeWrite);
+    file.Write(data, size);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fw::SetMessageService(&g_messages);
+    g_messages.Reset();
+    WriteInput(data, size);
+    fw::File file(InputPath(), fw::File::kModeRead);
+    CSharedMap map;
+    map.Load(file, InputPath().c_str());
+    return 0;
+}
