@@ -11,6 +11,11 @@ target_compile_options(kv99_options INTERFACE
   $<$<BOOL:${KV99_WERROR}>:-Werror>)
 target_include_directories(kv99_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+if(KV99_SANITIZE_THREAD)
+  target_compile_options(kv99_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(kv99_options INTERFACE -fsanitize=thread)
+endif()
+
 if(KV99_FUZZ)
   # Coverage for the fuzzer in every library; the fuzz targets add the driver.
   target_compile_options(kv99_options INTERFACE -fsanitize=fuzzer-no-link)
@@ -27,11 +32,6 @@ endif()
 function(kv99_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT sources)  # TEMPORARY while the foundation is being built
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE kv99_options ${ARG_DEPS})
-    return()
-  endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC kv99_options ${ARG_DEPS})
 endfunction()
@@ -41,11 +41,11 @@ endfunction()
 function(kv99_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT sources)  # TEMPORARY while the foundation is being built
-    return()
-  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE kv99_test_support ${ARG_DEPS})
+  # g++ 12 reports false array bounds inside std::vector::insert at -O2
+  # (the tests build byte images that way).
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120)
 endfunction()

@@ -33,12 +33,49 @@ struct BitmapRec {
     static uint16_t RowBytes(uint16_t pixels) { return static_cast<uint16_t>((pixels + 7u) / 8u); }
     uint16_t RowBytes() const { return RowBytes(width); }
     uint32_t RowsBytes() const { return uint32_t{RowBytes()} * height; }
-    const uint8_t* Rows() const { return reinterpret_cast<const uint8_t*>(this) + sizeof(BitmapRec); }
+    const uint8_t* Rows() const {
+        return reinterpret_cast<const uint8_t*>(this) + sizeof(BitmapRec);
+    }
+};
+
+// The head of a device-independent bitmap, as BMP files carry it and the
+// lookups write it in front of their rows.
+struct BitmapInfoHeader {
+    uint32_t size;
+    int32_t width;
+    int32_t height;
+    uint16_t planes;
+    uint16_t bitCount;
+    uint32_t compression;
+    uint32_t imageSize;
+    int32_t xPixelsPerMetre;
+    int32_t yPixelsPerMetre;
+    uint32_t coloursUsed;
+    uint32_t coloursImportant;
+};
+
+// One colour of a bitmap's colour table.
+struct ColourTableEntry {
+    uint8_t blue;
+    uint8_t green;
+    uint8_t red;
+    uint8_t reserved;
 };
 
 #pragma pack(pop)
 
 static_assert(sizeof(BitmapRec) == 9);
+static_assert(sizeof(BitmapInfoHeader) == 40);
+static_assert(sizeof(ColourTableEntry) == 4);
+
+// What a graphics layer needs to build a 1-bit pattern brush tiled from the
+// origin: a packed bitmap (BitmapInfoHeader, two ColourTableEntry, then the
+// rows bottom row first, each padded to 32 bits). 0 bits take colour 0,
+// 1 bits colour 1. The bitmap lives in the caller's buffer.
+struct PatternBrushDesc {
+    const uint8_t* packedBitmap;
+    uint32_t bytes;
+};
 
 // The map's library of fill patterns and point symbols, kept as stored, with
 // a per-kind index from bitmap id to record offset derived from the records.
@@ -59,6 +96,26 @@ public:
     uint16_t SaveToFile(fw::File* file);
     uint16_t Store(fw::Archive& archive);
     uint16_t AttachMemory(uint8_t* block, uint32_t count);
+
+    // Both lookups write into `buffer` of `capacity` bytes a BitmapInfoHeader,
+    // room for two colours and the rows from byte kRowsOffset on, and give
+    // null when there is no such bitmap or it does not fit.
+    static constexpr uint32_t kRowsOffset = 48;
+
+    // Rows padded to 16 bits, top row first, as a monochrome bitmap is
+    // created from; the colour table is left alone. Returns the first row.
+    uint8_t* GetSymbolBitmap(uint8_t* buffer, uint32_t capacity, int16_t symbolId) const;
+
+    // Rows padded to 32 bits, bottom row first; fills `brush` and returns it.
+    // Colours are 0x00BBGGRR.
+    PatternBrushDesc* MakePatternBrush(PatternBrushDesc* brush, uint8_t* buffer, uint32_t capacity,
+                                       int16_t patternId, uint32_t colourOnes,
+                                       uint32_t colourZeros) const;
+
+    // Appends a record made from a 1-bit BMP file of at most 1024 bytes and
+    // returns its length; 0 when the file cannot be opened ("Bitmap not
+    // found"), is not such a file, or the id is 0xFFFF.
+    uint16_t AddBmpFile(const char* fileName, uint8_t kind, uint16_t id);
 
     // Records tile the block, each holds its head and all its rows, and no id
     // is 0xFFFF (an id count of id + 1 must fit 16 bits).

@@ -104,17 +104,24 @@ void CMapData::UpdateHeaderCounts() {
 }
 
 int32_t CMapData::Save(fw::File& file) {
+    SaveOutcome outcome = SaveQuietly(file);
+    if (outcome == SaveOutcome::WriteFailed) {
+        map_messages::ShowString(res::IDS_UNABLE_TO_SAVE_FILE);
+    }
+    return outcome == SaveOutcome::Saved ? 1 : 0;
+}
+
+CMapData::SaveOutcome CMapData::SaveQuietly(fw::File& file) {
     m_Header.formatNumber = map_file::kFormatNumber;
     if (m_Header.unitsPer100m == 0) {
-        return 0;
+        return SaveOutcome::NotSaved;
     }
     try {
         WriteFullMap(file);
     } catch (const fw::FileException&) {
-        map_messages::ShowString(res::IDS_UNABLE_TO_SAVE_FILE);
-        return 0;
+        return SaveOutcome::WriteFailed;
     }
-    return 1;
+    return SaveOutcome::Saved;
 }
 
 void CMapData::WriteFullMap(fw::File& file) {

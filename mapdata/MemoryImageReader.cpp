@@ -43,6 +43,10 @@ uint16_t MemoryImageReader::Run(const char* fileName) {
         if (!HasConsistentSections(m_map)) {
             Refuse(res::IDS_FILE_FORMAT_ERROR);
         }
+        m_map.FinishLoad();
+        if (!m_map.StartAfterLoad()) {
+            Refuse(res::IDS_MEMORY_ALLOCATION_ERROR);
+        }
     } catch (const ImageRefused& refused) {
         m_map.Close();
         if (refused.text != nullptr) {
@@ -52,7 +56,6 @@ uint16_t MemoryImageReader::Run(const char* fileName) {
         }
         return 0;
     }
-    m_map.FinishLoad();
     return 1;
 }
 

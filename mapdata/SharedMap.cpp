@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mapdata/MapMessages.h"
+#include "mapdata/MapOwnerDocument.h"
 #include "mapdata/MemoryImageReader.h"
 #include "platform/Archive.h"
 #include "platform/FileException.h"
@@ -12,11 +13,18 @@
 
 namespace {
 
+constexpr int32_t kReservedJams = 32;
+constexpr int32_t kJamsGrowBy = 16;
+constexpr int32_t kReservedPointBytes = 1024;
+constexpr int32_t kPointBytesGrowBy = 512;
+
 void WriteName(fw::Archive& archive, const char* name) {
     archive.Write(name, static_cast<uint32_t>(std::strlen(name) + 1));
 }
 
 }  // namespace
+
+std::atomic<uint8_t> g_bStopRequested{0};
 
 CSharedMap::CSharedMap() {
     for (int i = 0; i < 256; ++i) {
@@ -24,14 +32,92 @@ CSharedMap::CSharedMap() {
     }
 }
 
+CSharedMap::~CSharedMap() {
+    if (m_bJamEditingOff == 0) {
+        m_Jams.RemoveAll(*this);
+    }
+    CSharedMap::Close();
+}
+
+uint16_t CSharedMap::LoadFromFile(fw::File& file, const char* fileName) {
+    fw::Archive archive(file, fw::Archive::kLoad);
+    return LoadFromArchive(archive, fileName);
+}
+
+uint16_t CSharedMap::LoadFromArchive(fw::Archive& archive, const char* fileName) {
+    return Load(archive.GetFile(), fileName);
+}
+
 uint16_t CSharedMap::Load(fw::File& file, const char* fileName) {
     try {
-        return CMapData::Load(file, fileName);
+        if (m_Jams.Allocate(kReservedJams, kJamsGrowBy) == 0) {
+            throw fw::MemoryException();
+        }
+        if (CMapData::Load(file, fileName) == 0) {
+            ReleasePrototype();
+            return 0;
+        }
+        if (!StartAfterLoad()) {
+            throw fw::MemoryException();
+        }
     } catch (const fw::MemoryException&) {
         Close();
+        ReleasePrototype();
         map_messages::ShowString(res::IDS_MEMORY_ALLOCATION_ERROR);
         return 0;
     }
+    return 1;
+}
+
+bool CSharedMap::StartAfterLoad() {
+    m_Jams.StartWorker(*this);
+    return m_PointObjects.Allocate(kReservedPointBytes, kPointBytesGrowBy) != 0;
+}
+
+void CSharedMap::Close() {
+    g_bStopRequested = 1;
+    m_Jams.StopWorker();
+    g_bStopRequested = 0;
+    m_szLastNameMask[0] = '\0';
+    m_szLastAddressMask[0] = '\0';
+    m_nMaxObjectWords = 0;
+}
+
+int32_t CSharedMap::SaveToArchive(fw::Archive& archive) {
+    if (IsViewType()) {
+        return SaveAsView(archive);
+    }
+    SaveOutcome outcome;
+    {
+        fw::LockGuard guard(m_Lock);
+        m_Jams.RemoveAll(*this);
+        outcome = SaveQuietly(archive.GetFile());
+    }
+    if (outcome == SaveOutcome::WriteFailed) {
+        map_messages::ShowString(res::IDS_UNABLE_TO_SAVE_FILE);
+    }
+    return outcome == SaveOutcome::Saved ? 1 : 0;
+}
+
+void CSharedMap::RedrawViews(uint16_t rerender) {
+    fw::LockGuard guard(m_Lock);
+    if (m_pOwnerDoc != nullptr) {
+        m_pOwnerDoc->ForEachMapView([rerender](MapView& view) { view.RequestRepaint(rerender != 0); });
+    }
+}
+
+void CSharedMap::RefreshRoutes(uint16_t redrawOthers) {
+    fw::LockGuard guard(m_Lock);
+    if (m_pOwnerDoc == nullptr) {
+        return;
+    }
+    m_pOwnerDoc->ForEachMapView([redrawOthers](MapView& view) {
+        if (view.HasRouteEnds()) {
+            view.RetraceRoute();
+        } else if (redrawOthers != 0) {
+            view.RequestRepaint(true);
+        }
+    });
 }
 
 int32_t CSharedMap::SaveAsView(fw::Archive& archive) {

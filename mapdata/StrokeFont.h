@@ -2,11 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace fw {
 class File;
 class Archive;
+class Canvas;
 }  // namespace fw
+
+struct PathSegment;
 
 #pragma pack(push, 1)
 
@@ -65,6 +69,22 @@ public:
     // The same in whole pixels.
     int32_t GetTextWidth(int16_t height, const uint8_t* text, int16_t count) const;
 
+    // Letters at most `count` characters of the text, `height` pixels from
+    // baseline to cap, from the segment's start along its direction, with the
+    // canvas's current pen. The start lies a third of the cap height above the
+    // glyph origin. A spacing of 0 or more is extra room after each character
+    // in 1/1024 pixel; a negative one fits the text to the segment's length.
+    // Returns the advance in font units; a font whose cap lies on its
+    // baseline draws nothing and returns 0.
+    int32_t DrawText(fw::Canvas& canvas, const uint8_t* text, int16_t count, int16_t height,
+                     const PathSegment& placement, int32_t spacing) const;
+
+    // Builds the font from a Borland stroked font file, moving the Russian
+    // letters from code page 866 to 1251. 1 on success; 0, with the font
+    // unchanged, when the file cannot be read, is too short for its headers
+    // and tables, or memory is exhausted.
+    uint16_t ImportBgiFont(const char* fileName);
+
     // Bytes the font takes in a map file: the header and the strokes.
     uint64_t SectionBytes() const;
     // True when the strokes are held and every glyph offset lies inside them
@@ -80,6 +100,10 @@ private:
         int32_t characters;
     };
     TextRun MeasureRun(const uint8_t* text, int16_t count) const;
+    // The strokes held; none after a failed allocation.
+    std::span<const uint8_t> Strokes() const;
+    // Takes over `strokes` (a block of header.strokeBytes) in place of the font held.
+    void Adopt(const StrokeFontHeader& header, uint8_t* strokes);
     void ReleaseStrokes();
 
     StrokeFontHeader m_Header;

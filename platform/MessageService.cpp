@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/RecursiveLock.h"
 #include "platform/TextCodec.h"
 
 namespace fw {
@@ -85,7 +86,7 @@ void SetMessageService(MessageService* service) {
 
 int ScriptedMessageService::ShowMessage(std::string_view text, std::string_view caption,
                                         uint32_t style) {
-    m_shown.push_back({std::string(text), std::string(caption), style});
+    m_shown.push_back({std::string(text), std::string(caption), style, RecursiveLock::HeldByThisThread()});
     if (m_answers.empty()) {
         return FirstButtonAnswer(style);
     }

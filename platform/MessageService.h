@@ -64,6 +64,7 @@ public:
         std::string text;
         std::string caption;
         uint32_t style;
+        int locksHeld;  // RecursiveLock entries the showing thread held
     };
 
     int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) override;

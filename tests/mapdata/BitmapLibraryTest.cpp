@@ -1,5 +1,3 @@
-#include "mapdata/BitmapLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,9 +6,12 @@
 #include <vector>
 
 #include "common/BlockMemory.h"
+#include "mapdata/BitmapLibrary.h"
 #include "platform/Archive.h"
 #include "platform/DriveRoot.h"
 #include "platform/File.h"
+#include "platform/MessageService.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ TEST(BitmapRecTest, RowBytesRoundUpToWholeBytes) {
         uint16_t width;
         uint16_t rowBytes;
     };
-    for (Case c : {Case{0, 0}, Case{1, 1}, Case{8, 1}, Case{9, 2}, Case{16, 2}, Case{17, 3}, Case{0xFFFF, 8192}}) {
+    for (Case c : {Case{0, 0}, Case{1, 1}, Case{8, 1}, Case{9, 2}, Case{16, 2}, Case{17, 3},
+                   Case{0xFFFF, 8192}}) {
         EXPECT_EQ(BitmapRec::RowBytes(c.width), c.rowBytes) << "width " << c.width;
     }
     BitmapRec head{};
@@ -102,7 +104,8 @@ TEST(BitmapLibraryTest, NewLibraryIsEmpty) {
 
 TEST(BitmapLibraryTest, PatternCountIsHighestIdPlusOneWithGapsGivingNone) {
     CBitmapLibrary library;
-    Fill(library, MakeBlock({{BitmapRec::kPattern, 5}, {BitmapRec::kPattern, 0}, {BitmapRec::kPattern, 1}}));
+    Fill(library,
+         MakeBlock({{BitmapRec::kPattern, 5}, {BitmapRec::kPattern, 0}, {BitmapRec::kPattern, 1}}));
     const int32_t recordLength = 9 + 2;
     EXPECT_EQ(library.Count(BitmapRec::kPattern), 6);
     EXPECT_EQ(library.Count(BitmapRec::kSymbol), 0);
@@ -165,7 +168,9 @@ namespace {
 
 std::size_t g_failingRequest = 0;
 
-bool FailRequestOfSize(std::size_t bytes) { return bytes == g_failingRequest; }
+bool FailRequestOfSize(std::size_t bytes) {
+    return bytes == g_failingRequest;
+}
 
 }  // namespace
 
@@ -222,18 +227,20 @@ constexpr uint16_t kRecordLength = 9 + 2;
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, BitmapLibraryMalformedTest,
-    testing::Values(MalformedCase{"LengthZero", WithLength(kTwoRecords, kRecordLength, 0)},
-                    MalformedCase{"LengthShorterThanHead", WithLength(kTwoRecords, kRecordLength, 8)},
-                    MalformedCase{"LengthShorterThanRows", WithLength(kTwoRecords, kRecordLength, 10)},
-                    MalformedCase{"LengthPastBlock", WithLength(kTwoRecords, kRecordLength, kRecordLength + 1)},
-                    MalformedCase{"TrailingByte", WithTrailingByte(kTwoRecords)},
-                    MalformedCase{"RowsBeyondLengthRange", WithSize(kTwoRecords, 0xFFFF, 0xFFFF)},
-                    MalformedCase{"PatternIdFFFF", MakeBlock({{BitmapRec::kPattern, 0xFFFF}})},
-                    MalformedCase{"OtherKindIdFFFF", MakeBlock({{BitmapRec::kSymbol, 0}, {5, 0xFFFF}})}),
+    testing::Values(
+        MalformedCase{"LengthZero", WithLength(kTwoRecords, kRecordLength, 0)},
+        MalformedCase{"LengthShorterThanHead", WithLength(kTwoRecords, kRecordLength, 8)},
+        MalformedCase{"LengthShorterThanRows", WithLength(kTwoRecords, kRecordLength, 10)},
+        MalformedCase{"LengthPastBlock", WithLength(kTwoRecords, kRecordLength, kRecordLength + 1)},
+        MalformedCase{"TrailingByte", WithTrailingByte(kTwoRecords)},
+        MalformedCase{"RowsBeyondLengthRange", WithSize(kTwoRecords, 0xFFFF, 0xFFFF)},
+        MalformedCase{"PatternIdFFFF", MakeBlock({{BitmapRec::kPattern, 0xFFFF}})},
+        MalformedCase{"OtherKindIdFFFF", MakeBlock({{BitmapRec::kSymbol, 0}, {5, 0xFFFF}})}),
     [](const testing::TestParamInfo<MalformedCase>& param) { return param.param.name; });
 
 TEST(BitmapLibraryTest, WellFormedBlocksAreAccepted) {
-    Bytes longer = WithLength(WithTrailingByte(MakeBlock({{BitmapRec::kSymbol, 0xFFFE}})), 0, kRecordLength + 1);
+    Bytes longer = WithLength(WithTrailingByte(MakeBlock({{BitmapRec::kSymbol, 0xFFFE}})), 0,
+                              kRecordLength + 1);
     Bytes otherFormat = MakeBlock({{BitmapRec::kSymbol, 0}});
     otherFormat[8] = 0xE4;
     Bytes empty = MakeBlock({{BitmapRec::kPattern, 0, 0, 0}});
@@ -263,7 +270,8 @@ TEST(BitmapLibraryTest, AttachMemoryBorrowsWithoutCopy) {
         EXPECT_EQ(library.m_nCapacity, static_cast<int32_t>(block.size()));
         EXPECT_EQ(library.m_nGrowBy, 0);
         EXPECT_NE(library.m_bBorrowed, 0);
-        EXPECT_EQ(library.FindRecord(BitmapRec::kPattern, 2), reinterpret_cast<const BitmapRec*>(block.data()));
+        EXPECT_EQ(library.FindRecord(BitmapRec::kPattern, 2),
+                  reinterpret_cast<const BitmapRec*>(block.data()));
         EXPECT_EQ(library.Clear(), 1);
         EXPECT_EQ(library.AttachMemory(block.data(), static_cast<uint32_t>(block.size())), 1);
     }  // the destructor must leave the borrowed block alone
@@ -335,8 +343,9 @@ TEST_F(BitmapLibraryFileTest, LoadRefusesWithoutReading) {
         uint32_t count;
         uint16_t result;
     };
-    for (Case c : {Case{"nothing to read", 0, false, 0, 1}, Case{"capacity too small", 8, false, count, 0},
-                   Case{"holds data", 64, true, count, 0}}) {
+    for (Case c :
+         {Case{"nothing to read", 0, false, 0, 1}, Case{"capacity too small", 8, false, count, 0},
+          Case{"holds data", 64, true, count, 0}}) {
         fw::File file(path, fw::File::kModeRead);
         CBitmapLibrary library;
         if (c.capacity > 0) {
@@ -398,4 +407,138 @@ TEST_F(BitmapLibraryFileTest, StoreWritesTheBlockThroughTheArchive) {
     }
     EXPECT_EQ(ReadBytes(path), block_);
     EXPECT_TRUE(ReadBytes(emptyPath).empty());
+}
+
+namespace {
+
+template <typename T>
+void Put(Bytes& bytes, std::size_t at, T value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+// A BMP file laid out byte by byte: file header, info header, a black and
+// white colour table, then `pixels` from `pixelOffset` (at least 62) on.
+Bytes MakeBmp(int32_t width, int32_t height, uint16_t bitCount, const Bytes& pixels,
+              uint32_t pixelOffset = 62) {
+    Bytes file(pixelOffset, 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    Put<uint32_t>(file, 2, static_cast<uint32_t>(pixelOffset + pixels.size()));
+    Put<uint32_t>(file, 10, pixelOffset);
+    Put<uint32_t>(file, 14, 40);
+    Put<int32_t>(file, 18, width);
+    Put<int32_t>(file, 22, height);
+    Put<uint16_t>(file, 26, 1);
+    Put<uint16_t>(file, 28, bitCount);
+    Put<uint32_t>(file, 46, 2);
+    Put<uint32_t>(file, 58, 0x00FFFFFF);
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
+}
+
+// `count` file rows of `stride` bytes: row r starts r + 1, 0x80 + r and is
+// padded with 0xEE.
+Bytes FileRows(uint32_t stride, uint32_t count) {
+    Bytes rows(stride * count, 0xEE);
+    for (uint32_t row = 0; row < count; ++row) {
+        rows[row * stride] = static_cast<uint8_t>(row + 1);
+        rows[row * stride + 1] = static_cast<uint8_t>(0x80 + row);
+    }
+    return rows;
+}
+
+// 10 x 3 pixels, 1 bit: two bytes of each 4-byte file row are picture.
+const Bytes kTenByThree = MakeBmp(10, 3, 1, FileRows(4, 3));
+
+class BitmapLibraryBmpTest : public BitmapLibraryFileTest {
+protected:
+    void SetUp() override { test_env::Messages().Reset(); }
+
+    uint16_t AddFile(CBitmapLibrary& library, const char* name, const Bytes& bmp, uint8_t kind,
+                     uint16_t id) {
+        std::string path = PathOf(name);
+        WriteBytes(path, bmp);
+        return library.AddBmpFile(path.c_str(), kind, id);
+    }
+};
+
+}  // namespace
+
+TEST_F(BitmapLibraryBmpTest, AppendsTheFileRowsBottomFirstAndIndexesTheRecord) {
+    CBitmapLibrary library;
+    const Bytes before = MakeBlock({{BitmapRec::kPattern, 1}});
+    Fill(library, before);
+
+    EXPECT_EQ(AddFile(library, "ten.bmp", kTenByThree, BitmapRec::kSymbol, 7), 15);
+
+    const Bytes record = {15, 0, 10, 0, 3, 0, 7, 0, 0x21, 0x01, 0x80, 0x02, 0x81, 0x03, 0x82};
+    Bytes expected = before;
+    expected.insert(expected.end(), record.begin(), record.end());
+    EXPECT_EQ(Bytes(library.m_pData, library.m_pData + library.m_nSize), expected);
+    EXPECT_EQ(OffsetOf(library, library.FindRecord(BitmapRec::kSymbol, 7)),
+              static_cast<int32_t>(before.size()));
+    EXPECT_EQ(library.Count(BitmapRec::kSymbol), 8);
+    EXPECT_NE(library.FindRecord(BitmapRec::kPattern, 1), nullptr);
+    EXPECT_TRUE(test_env::Messages().shown().empty());
+}
+
+TEST_F(BitmapLibraryBmpTest, TakesAFileOfExactlyTheReadLimit) {
+    Bytes bmp = MakeBmp(32, 240, 1, FileRows(4, 240), 64);
+    ASSERT_EQ(bmp.size(), 1024u);
+    CBitmapLibrary library;
+    EXPECT_EQ(AddFile(library, "full.bmp", bmp, BitmapRec::kPattern, 0), 9 + 4 * 240);
+    const BitmapRec* pattern = library.FindRecord(BitmapRec::kPattern, 0);
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->Rows()[4 * 239], 240);
+}
+
+TEST_F(BitmapLibraryBmpTest, MissingFileIsReportedAndAddsNothing) {
+    CBitmapLibrary library;
+    EXPECT_EQ(library.AddBmpFile(PathOf("missing.bmp").c_str(), BitmapRec::kSymbol, 0), 0);
+    EXPECT_EQ(library.m_nSize, 0);
+    ASSERT_EQ(test_env::Messages().shown().size(), 1u);
+    const auto& shown = test_env::Messages().shown()[0];
+    EXPECT_EQ(shown.text, "Bitmap not found");
+    EXPECT_EQ(shown.caption, "Error");
+    EXPECT_EQ(shown.style, uint32_t{fw::kMbOk});
+}
+
+TEST_F(BitmapLibraryBmpTest, RefusesFilesItCannotTakeWithoutMessage) {
+    struct Case {
+        const char* name;
+        Bytes bmp;
+        uint16_t id;
+    };
+    Bytes farPixels = kTenByThree;
+    Put<uint32_t>(farPixels, 10, 2000);
+    const Case cases[] = {
+        {"headers cut", Bytes(kTenByThree.begin(), kTenByThree.begin() + 40), 0},
+        {"rows cut", Bytes(kTenByThree.begin(), kTenByThree.end() - 1), 0},
+        {"four bits", MakeBmp(10, 3, 4, FileRows(8, 3)), 0},
+        {"top-down rows", MakeBmp(10, -3, 1, FileRows(4, 3)), 0},
+        {"wider than a record", MakeBmp(0x10000, 0, 1, {}), 0},
+        {"pixels past the read", farPixels, 0},
+        {"rows past the read limit", MakeBmp(32, 241, 1, FileRows(4, 241), 64), 0},
+        {"id the index cannot hold", kTenByThree, BitmapRec::kInvalidId},
+    };
+    for (const Case& c : cases) {
+        CBitmapLibrary library;
+        Fill(library, MakeBlock({{BitmapRec::kSymbol, 0}}));
+        const int32_t size = library.m_nSize;
+        EXPECT_EQ(AddFile(library, "refused.bmp", c.bmp, BitmapRec::kSymbol, c.id), 0) << c.name;
+        EXPECT_EQ(library.m_nSize, size) << c.name;
+        EXPECT_NE(library.FindRecord(BitmapRec::kSymbol, 0), nullptr) << c.name;
+    }
+    EXPECT_TRUE(test_env::Messages().shown().empty());
+}
+
+TEST_F(BitmapLibraryBmpTest, BorrowedBlockTakesNoRecord) {
+    Bytes block = MakeBlock({{BitmapRec::kPattern, 0}});
+    const Bytes original = block;
+    CBitmapLibrary library;
+    library.AttachMemory(block.data(), static_cast<uint32_t>(block.size()));
+    EXPECT_EQ(AddFile(library, "borrowed.bmp", kTenByThree, BitmapRec::kSymbol, 0), 0);
+    EXPECT_EQ(library.m_pData, block.data());
+    EXPECT_EQ(block, original);
+    EXPECT_EQ(library.FindRecord(BitmapRec::kSymbol, 0), nullptr);
 }

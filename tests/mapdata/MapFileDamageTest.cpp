@@ -84,8 +84,7 @@ TEST_P(MapFileDamageTest, IsRefusedAsAFormatError) {
     EXPECT_EQ(outcome.result, 0);
     EXPECT_EQ(outcome.messages,
               std::vector<std::string>{std::string(res::ResString(res::IDS_FILE_FORMAT_ERROR))});
-    EXPECT_EQ(map.m_Header.objectCount, 0u);
-    EXPECT_EQ(map.m_Objects.GetCount(), 0);
+    EXPECT_FALSE(map.m_Jams.HasWorker()) << "a map whose load failed has no worker";
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, MapFileDamageTest, testing::ValuesIn(kDamages),

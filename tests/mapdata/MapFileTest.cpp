@@ -193,7 +193,7 @@ TEST_F(MapFileTest, HeaderChecks) {
         if (!c.loads) {
             EXPECT_EQ(outcome.messages, std::vector<std::string>{Message(res::IDS_FILE_FORMAT_ERROR)})
                 << c.name;
-            EXPECT_EQ(map.m_Header.layerCount, 0) << c.name << ": the map is closed";
+            EXPECT_FALSE(map.m_Jams.HasWorker()) << c.name;
         }
     }
 }
@@ -427,6 +427,46 @@ TEST(ChecksumTest, KnownValues) {
     EXPECT_EQ(Crc16(0x1234, abc, -1), 0x1234);
     EXPECT_EQ(Crc32(0, reinterpret_cast<const uint8_t*>("123456789"), 9), 0xCBF43926u);
     EXPECT_EQ(Crc32(5, nullptr, 3), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoadSegmentCountTest, CountsTheObjectsOfTheRoadLayers) {
+    struct Case {
+        uint16_t firstRoadLayer;
+        uint16_t roadLayerCount;
+        int16_t result;
+        uint32_t segments;
+    };
+    // Sample layers hold 4 objects each.
+    const Case cases[] = {
+        {1, 1, 1, 4},           // the road layer
+        {0, 3, 1, 12},          // every layer
+        {2, 1, 1, 4},           // the last layer runs to the object count
+        {0xFFFF, 1, 0, 99},     // no first road layer
+        {1, 0, 0, 99},          // no road layers
+        {2, 2, 0, 99},          // past the layers
+    };
+    for (const Case& c : cases) {
+        CMapData map;
+        test_maps::FillSampleMap(map, {.objectsPerLayer = 4, .withRoads = false});
+        map.m_Header.firstRoadLayer = c.firstRoadLayer;
+        map.m_Header.roadLayerCount = c.roadLayerCount;
+        map.m_RoadLinks.m_nSegmentCount = 99;
+        EXPECT_EQ(map.m_RoadLinks.CountRoadSegments(map), c.result) << c.firstRoadLayer << "+" << c.roadLayerCount;
+        EXPECT_EQ(map.m_RoadLinks.m_nSegmentCount, c.segments) << c.firstRoadLayer << "+" << c.roadLayerCount;
+    }
+}
+
+TEST(RoadSegmentCountTest, EmptyRoadLayersGiveNoSegments) {
+    CMapData map;
+    test_maps::FillSampleMap(map, {.objectsPerLayer = 0, .withRoads = false});
+    map.m_Header.firstRoadLayer = 1;
+    map.m_Header.roadLayerCount = 1;
+    EXPECT_EQ(map.m_RoadLinks.CountRoadSegments(map), 1);
+    EXPECT_EQ(map.m_RoadLinks.m_nSegmentCount, 0u);
 }
 
 }  // namespace

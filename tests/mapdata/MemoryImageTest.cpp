@@ -77,7 +77,7 @@ TEST_F(MemoryImageTest, RefusesImagesThatDoNotFit) {
         CSharedMap map;
         EXPECT_EQ(Load(map, image), 0) << c.name;
         EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.message}) << c.name;
-        EXPECT_EQ(map.m_Objects.m_pData, nullptr) << c.name << ": the map is closed";
+        EXPECT_FALSE(map.m_Jams.HasWorker()) << c.name;
     }
 }
 

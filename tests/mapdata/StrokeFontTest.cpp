@@ -1,11 +1,14 @@
 #include "mapdata/StrokeFont.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -324,6 +327,164 @@ INSTANTIATE_TEST_SUITE_P(Offsets, StrokeFontOffsetTest,
                                          OffsetCase{"JustPastTheStrokes", 8, 8, false},
                                          OffsetCase{"FarPastTheStrokes", 8, 0xFFFF, false}),
                          [](const testing::TestParamInfo<OffsetCase>& param) {
+                             return param.param.name;
+                         });
+
+// A Borland stroked font file: text header, font header, tables, strokes.
+struct BgiFont {
+    uint8_t first = 'A';
+    std::vector<uint16_t> offsets;
+    Bytes widths;
+    Bytes strokes;
+};
+
+Bytes BgiFileImage(const BgiFont& font) {
+    // A text header that would read as a font header if it were not skipped.
+    Bytes image(128, '+');
+    const std::string title = "PK\b\bBGI Stroked Font V1.1\x1A";
+    std::copy(title.begin(), title.end(), image.begin());
+    const auto count = static_cast<uint16_t>(font.offsets.size());
+    // Signature, count, first code, stroke offset; cap, baseline, descender.
+    // clang-format off
+    const Bytes header = {'+', uint8_t(count), uint8_t(count >> 8), 0, font.first, 0x10, 0, 0,
+                          21, 0, uint8_t(-7), 0, 0, 0, 0, 0};
+    // clang-format on
+    image.insert(image.end(), header.begin(), header.end());
+    for (uint16_t offset : font.offsets) {
+        image.insert(image.end(), {uint8_t(offset), uint8_t(offset >> 8)});
+    }
+    image.insert(image.end(), font.widths.begin(), font.widths.end());
+    image.insert(image.end(), font.strokes.begin(), font.strokes.end());
+    return image;
+}
+
+// The Unicode character of a code page 866 byte, by the system's converter.
+char32_t FromCp866(uint8_t byte) {
+    iconv_t converter = iconv_open("UTF-32LE", "CP866");
+    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    char in = static_cast<char>(byte);
+    char32_t out = 0;
+    char* inPos = &in;
+    char* outPos = reinterpret_cast<char*>(&out);
+    size_t inLeft = 1;
+    size_t outLeft = sizeof out;
+    EXPECT_NE(iconv(converter, &inPos, &inLeft, &outPos, &outLeft), static_cast<size_t>(-1));
+    iconv_close(converter);
+    return out;
+}
+
+bool IsRussianLetter(char32_t character) {
+    return (character >= U'А' && character <= U'я') || character == U'Ё' || character == U'ё';
+}
+
+class StrokeFontImportTest : public StrokeFontFileTest {
+protected:
+    uint16_t Import(const Bytes& image) { return m_font.ImportBgiFont(WriteFile(image).c_str()); }
+
+    CStrokeFont m_font;
+};
+
+TEST_F(StrokeFontImportTest, TablesGoFromTheFirstCharacterOnAndTheRestAreTheStrokes) {
+    LoadImage(m_font, SectionImage(StrokeFontHeader{}, Bytes{9, 9, 9}));
+    BgiFont bgi{'A', {0, 6}, {10, 12}, kSampleStrokes};
+    ASSERT_EQ(Import(BgiFileImage(bgi)), 1);
+    StrokeFontHeader expected = SampleHeader();
+    expected.advance[kCapitalZhe] = 0;
+    EXPECT_EQ(HeldSection(m_font), SectionImage(expected, kSampleStrokes));
+
+    bgi.strokes.clear();
+    ASSERT_EQ(Import(BgiFileImage(bgi)), 1);
+    EXPECT_EQ(m_font.Header().strokeBytes, 0u);
+    EXPECT_EQ(m_font.StrokeData(), nullptr);
+}
+
+TEST_F(StrokeFontImportTest, RussianLettersMoveFromCodePage866To1251) {
+    BgiFont bgi{0, {}, {}, {}};
+    for (int code = 0; code < 256; ++code) {
+        bgi.offsets.push_back(static_cast<uint16_t>(1000 + code));
+        bgi.widths.push_back(static_cast<uint8_t>(code));
+    }
+    ASSERT_EQ(Import(BgiFileImage(bgi)), 1);
+
+    const StrokeFontHeader& header = m_font.Header();
+    std::set<int> moved;
+    for (int cp866 = 0x80; cp866 < 0x100; ++cp866) {
+        const char32_t letter = FromCp866(static_cast<uint8_t>(cp866));
+        if (!IsRussianLetter(letter)) {
+            continue;
+        }
+        const int cp1251 = fw::UnicodeToCp1251(letter);
+        ASSERT_GE(cp1251, 0x80);
+        EXPECT_EQ(header.glyphOffset[cp1251], 1000 + cp866) << std::hex << cp866;
+        EXPECT_EQ(header.advance[cp1251], cp866) << std::hex << cp866;
+        moved.insert(cp1251);
+    }
+    EXPECT_EQ(moved.size(), 66u);
+    for (int code = 0; code < 256; ++code) {
+        if (moved.count(code) == 0) {
+            EXPECT_EQ(header.glyphOffset[code], 1000 + code) << std::hex << code;
+            EXPECT_EQ(header.advance[code], code) << std::hex << code;
+        }
+    }
+}
+
+TEST_F(StrokeFontImportTest, EntriesBeyondCode255AreReadPastAndDropped) {
+    BgiFont bgi{0xE0, {}, {}, {0x81, 0x02, 0x00, 0x00}};
+    for (int i = 0; i < 40; ++i) {
+        bgi.offsets.push_back(static_cast<uint16_t>(2000 + i));
+        bgi.widths.push_back(static_cast<uint8_t>(i + 1));
+    }
+    ASSERT_EQ(Import(BgiFileImage(bgi)), 1);
+    EXPECT_EQ(HeldSection(m_font), SectionImage(m_font.Header(), bgi.strokes));
+
+    // 866 keeps р to я at 0xE0 and Ё, ё at 0xF0, 0xF1; all land in 1251 places.
+    const StrokeFontHeader& header = m_font.Header();
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(header.glyphOffset[0xF0 + i], 2000 + i) << i;
+        EXPECT_EQ(header.advance[0xF0 + i], i + 1) << i;
+    }
+    EXPECT_EQ(header.glyphOffset[0xA8], 2016);
+    EXPECT_EQ(header.glyphOffset[0xB8], 2017);
+}
+
+struct ImportRefusal {
+    const char* name;
+    size_t keptBytes;  // of the sample file; 0 for a missing file
+    bool outOfMemory;
+};
+
+class StrokeFontImportRefusalTest : public StrokeFontImportTest,
+                                    public testing::WithParamInterface<ImportRefusal> {};
+
+TEST_P(StrokeFontImportRefusalTest, RefusedImportKeepsTheFont) {
+    const ImportRefusal& c = GetParam();
+    LoadImage(m_font, kSampleImage);
+    const Bytes image = BgiFileImage(BgiFont{'A', {0, 6}, {10, 12}, kSampleStrokes});
+    ASSERT_LE(c.keptBytes, image.size());
+    uint16_t result = 0;
+    if (c.keptBytes == 0) {
+        result = m_font.ImportBgiFont(PathOf("missing.chr").c_str());
+    } else {
+        const std::string path = WriteFile(Bytes(image.begin(), image.begin() + c.keptBytes));
+        std::optional<ScopedAllocationFailure> failing;
+        if (c.outOfMemory) {
+            failing.emplace();
+        }
+        result = m_font.ImportBgiFont(path.c_str());
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(HeldSection(m_font), kSampleImage);
+}
+
+// The sample file: 128 + 16 header bytes, 4 + 2 table bytes, 8 stroke bytes.
+INSTANTIATE_TEST_SUITE_P(Files, StrokeFontImportRefusalTest,
+                         testing::Values(ImportRefusal{"MissingFile", 0, false},
+                                         ImportRefusal{"TextHeaderCutShort", 100, false},
+                                         ImportRefusal{"FontHeaderCutShort", 143, false},
+                                         ImportRefusal{"OffsetsCutShort", 147, false},
+                                         ImportRefusal{"WidthsCutShort", 149, false},
+                                         ImportRefusal{"NoMemoryForTheStrokes", 158, true}),
+                         [](const testing::TestParamInfo<ImportRefusal>& param) {
                              return param.param.name;
                          });
 
