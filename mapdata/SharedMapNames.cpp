@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int32_t kFirstPointObject = 100000000;
+constexpr int32_t kFirstPointObject = CPointObjectStore::kObjectIndexBase;
 constexpr uint16_t kModeFull = 0;
 constexpr uint16_t kModeShort = 1;
 
@@ -35,8 +35,12 @@ char* CSharedMap::GetObjectName(char* out, int32_t object, std::size_t capacity)
         return out;
     }
     out[0] = '\0';
-    // Point objects have no store yet, so they have no name to show.
-    int16_t layer = object >= kFirstPointObject ? -1 : FindLayerOfObject(object);
+    char text[kDisplayTextSize];
+    if (object >= kFirstPointObject) {
+        m_PointObjects.GetTextAt(object - kFirstPointObject, text, sizeof text);
+        return FinishDisplayText(text, out, capacity);
+    }
+    int16_t layer = FindLayerOfObject(object);
     if (layer < 0) {
         return out;
     }
@@ -46,7 +50,6 @@ char* CSharedMap::GetObjectName(char* out, int32_t object, std::size_t capacity)
         return out;
     }
     const auto firstPart = static_cast<int32_t>(first);
-    char text[kDisplayTextSize];
     std::size_t length = std::strlen(GetNameText(text, firstPart, kModeFull, sizeof text));
     length = AppendCut(text, length, " ", sizeof text);
     length +=

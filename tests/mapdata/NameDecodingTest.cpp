@@ -377,10 +377,18 @@ TEST_F(DisplayNameFixture, IsCutToTheCallersCapacity) {
     EXPECT_EQ(DisplayName(object, 0), "");
 }
 
-TEST_F(DisplayNameFixture, PointObjectsHaveNoNameYet) {
+TEST_F(DisplayNameFixture, PointObjectsShowTheirText) {
     AddObjectInLayer(false, kLenina, kLenina);
-    EXPECT_EQ(DisplayName(100000000), "");
-    EXPECT_EQ(DisplayName(100000005), "");
+    fw::Point at{100, 200};
+    const std::string text = "Кафе Ёлка"_cp1251;
+    int32_t first = m_map.m_PointObjects.AddObject(&at, 1, 'J', text.c_str(),
+                                                   static_cast<uint16_t>(text.size()));
+    ASSERT_EQ(first, 0);
+    EXPECT_EQ(DisplayName(100000000 + first), text);
+    m_english = 1;
+    EXPECT_EQ(DisplayName(100000000 + first), "Kafe Yolka");
+    EXPECT_EQ(DisplayName(100000000 + first + 3), "") << "no record starts there";
+    EXPECT_EQ(DisplayName(100000000 + 99999), "");
 }
 
 TEST_F(NameFixture, ObjectFieldsComeFromTheirBits) {
