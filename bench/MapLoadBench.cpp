@@ -9,37 +9,37 @@
 #include "mapdata/SharedMap.h"
 #include "platform/File.h"
 #include "platform/MessageService.h"
-#include "tests/support/MapBuilder.h"
+#include "tools/mapgen/CityMapGenerator.h"
 
 namespace {
 
-// About 200k objects, 4M coordinate words and 100k names.
-const test_maps::MapSpec kLargeMap{
-    .objectsPerLayer = 66667, .extraNames = 100000, .roadPoints = 55, .seed = 3};
-
+// The generator's large city: over 200k objects, 4M coordinate words and
+// about 100k names.
 const std::string& LargeMapPath() {
     static const std::string path = [] {
         std::string file = "/tmp/kv99-bench-large.pkv";
-        test_maps::WriteSampleMap(file, kLargeMap);
+        mapgen::WriteCityMap(mapgen::CitySpec::Large(), 1, file);
         return file;
     }();
     return path;
 }
 
 void BM_LoadMap(benchmark::State& state) {
+    const std::string& path = LargeMapPath();  // generated once, outside the timing
     fw::ScriptedMessageService messages;
     fw::SetMessageService(&messages);
     for (auto _ : state) {
-        fw::File file(LargeMapPath(), fw::File::kModeRead);
+        fw::File file(path, fw::File::kModeRead);
         CSharedMap map;
-        benchmark::DoNotOptimize(map.Load(file, LargeMapPath().c_str()));
+        benchmark::DoNotOptimize(map.Load(file, path.c_str()));
     }
     fw::SetMessageService(nullptr);
 }
 
 void BM_ReadFileBytes(benchmark::State& state) {
+    const std::string& path = LargeMapPath();
     for (auto _ : state) {
-        fw::File file(LargeMapPath(), fw::File::kModeRead);
+        fw::File file(path, fw::File::kModeRead);
         std::vector<uint8_t> bytes(file.GetLength());
         benchmark::DoNotOptimize(file.Read(bytes.data(), bytes.size()));
     }

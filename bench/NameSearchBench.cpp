@@ -1,5 +1,6 @@
-// The mask search over every name of a large map against a plain
-// case-folded substring scan of the same names block that decodes nothing.
+// The mask search over every name of the generator's large city (about 100k
+// names) against a plain case-folded substring scan of the same names block
+// that decodes nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,7 +11,7 @@
 #include "common/Transliteration.h"
 #include "mapdata/InterfaceLanguage.h"
 #include "mapdata/MapData.h"
-#include "tests/support/MapBuilder.h"
+#include "tools/mapgen/CityMapGenerator.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ const CMapData& LargeMap() {
     static const bool built = [] {
         InitCaseTables();
         InitTranslitTable();
-        test_maps::FillSampleMap(map, test_maps::MapSpec{.extraNames = 100000});
+        mapgen::GenerateCityMap(mapgen::CitySpec::Large(), 1, map);
         return true;
     }();
     benchmark::DoNotOptimize(built);
