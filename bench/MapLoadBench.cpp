@@ -18,7 +18,7 @@ namespace {
 const std::string& LargeMapPath() {
     static const std::string path = [] {
         std::string file = "/tmp/kv99-bench-large.pkv";
-        mapgen::WriteCityMap(mapgen::CitySpec::Large(), 1, file);
+        mapgen::WriteCityMap(mapgen::CityOptions::Large(), 1, file);
         return file;
     }();
     return path;

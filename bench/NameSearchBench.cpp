@@ -23,7 +23,7 @@ const CMapData& LargeMap() {
     static const bool built = [] {
         InitCaseTables();
         InitTranslitTable();
-        mapgen::GenerateCityMap(mapgen::CitySpec::Large(), 1, map);
+        mapgen::GenerateCityMap(mapgen::CityOptions::Large(), 1, map);
         return true;
     }();
     benchmark::DoNotOptimize(built);

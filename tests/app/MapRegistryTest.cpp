@@ -96,7 +96,7 @@ TEST_F(MapRegistryTest, CloseMapOfNullOrOfAnUnregisteredMap) {
 
 TEST_F(MapRegistryTest, The33rdDistinctMapIsRefusedWithoutAMessage) {
     std::string folder = FreshFolder("maps");
-    test_maps::MapSpec small;
+    test_maps::MapShape small;
     small.objectsPerLayer = 1;
     std::vector<uint8_t> bytes = test_maps::WriteSampleMap(folder + "map0.pkv", small);
     std::vector<std::string> names = {folder + "map0.pkv"};

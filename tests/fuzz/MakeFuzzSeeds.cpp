@@ -11,15 +11,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const test_maps::MapSpec specs[] = {
+    const test_maps::MapShape shapes[] = {
         {},
         {.objectsPerLayer = 1, .withRoads = false, .withPolynomial = false},
         {.objectsPerLayer = 12, .extraNames = 20, .roadPoints = 6, .mapText = "map text", .seed = 7},
         {.objectsPerLayer = 3, .roadPoints = 2, .seed = 11},
     };
     int index = 0;
-    for (const test_maps::MapSpec& spec : specs) {
-        test_maps::WriteSampleMap(folder + "/seed-" + std::to_string(index++) + ".pkv", spec);
+    for (const test_maps::MapShape& shape : shapes) {
+        test_maps::WriteSampleMap(folder + "/seed-" + std::to_string(index++) + ".pkv", shape);
     }
     return 0;
 }

@@ -17,7 +17,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct RecordSpec {
+struct RecordShape {
     uint8_t kind;
     uint16_t id;
     uint16_t width = 8;
@@ -26,25 +26,25 @@ struct RecordSpec {
 
 // One record with its length word set to exactly head + rows; row r is
 // filled with the byte r + 1 so rows can be told apart.
-Bytes MakeRecord(const RecordSpec& spec) {
+Bytes MakeRecord(const RecordShape& shape) {
     BitmapRec head{};
-    head.width = spec.width;
-    head.height = spec.height;
-    head.id = spec.id;
-    head.SetFormat(spec.kind, 1);
+    head.width = shape.width;
+    head.height = shape.height;
+    head.id = shape.id;
+    head.SetFormat(shape.kind, 1);
     head.length = static_cast<uint16_t>(sizeof head + head.RowsBytes());
     Bytes record(head.length);
     std::memcpy(record.data(), &head, sizeof head);
-    for (uint16_t row = 0; row < spec.height; ++row) {
+    for (uint16_t row = 0; row < shape.height; ++row) {
         std::memset(record.data() + sizeof head + row * head.RowBytes(), row + 1, head.RowBytes());
     }
     return record;
 }
 
-Bytes MakeBlock(std::initializer_list<RecordSpec> specs) {
+Bytes MakeBlock(std::initializer_list<RecordShape> shapes) {
     Bytes block;
-    for (const RecordSpec& spec : specs) {
-        Bytes record = MakeRecord(spec);
+    for (const RecordShape& shape : shapes) {
+        Bytes record = MakeRecord(shape);
         block.insert(block.end(), record.begin(), record.end());
     }
     return block;

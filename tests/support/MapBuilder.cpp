@@ -51,7 +51,7 @@ std::vector<uint16_t> EncodePolyline(const std::vector<MapPoint>& points) {
 
 class SampleMapBuilder {
 public:
-    SampleMapBuilder(CMapData& map, const MapSpec& spec) : m_map(map), m_spec(spec), m_random(spec.seed) {}
+    SampleMapBuilder(CMapData& map, const MapShape& shape) : m_map(map), m_shape(shape), m_random(shape.seed) {}
 
     void Build() {
         m_map.m_Header.unitsPer100m = 100;
@@ -66,15 +66,15 @@ public:
         AddStyles();
         AddBitmaps();
         AddFont();
-        if (m_spec.withRoads) {
+        if (m_shape.withRoads) {
             AddRoadLinks();
         }
-        if (m_spec.withPolynomial) {
+        if (m_shape.withPolynomial) {
             AddPolynomial();
         }
-        if (m_spec.mapText != nullptr) {
-            m_map.AllocateMapText(static_cast<uint32_t>(std::strlen(m_spec.mapText)));
-            std::strcpy(m_map.m_pszMapText, m_spec.mapText);
+        if (m_shape.mapText != nullptr) {
+            m_map.AllocateMapText(static_cast<uint32_t>(std::strlen(m_shape.mapText)));
+            std::strcpy(m_map.m_pszMapText, m_shape.mapText);
         }
         m_map.m_Header.maxObjectPoints = m_maxPoints;
         m_map.UpdateHeaderCounts();
@@ -98,7 +98,7 @@ private:
         m_streets.push_back(names.AddName("\x01\x03 Садовая"_cp1251, kAvenueKind));
         m_streets.push_back(names.AddName("Мира"_cp1251, kNoKind));
         names.AddSynonym(m_streets[0], "Ильича"_cp1251, kStreetKind);
-        for (int32_t i = 0; i < m_spec.extraNames; ++i) {
+        for (int32_t i = 0; i < m_shape.extraNames; ++i) {
             std::string text = "Имя "_cp1251 + std::to_string(i);
             int32_t offset = names.AddName(text.c_str(), static_cast<uint8_t>(i % 2 + 1));
             if (offset < static_cast<int32_t>(ObjectRec::kNoName)) {  // objects can refer to it
@@ -154,7 +154,7 @@ private:
     }
 
     void AddBuildings() {
-        for (int32_t i = 0; i < m_spec.objectsPerLayer; ++i) {
+        for (int32_t i = 0; i < m_shape.objectsPerLayer; ++i) {
             MapPoint corner = RandomPoint();
             AddObject({corner, {corner.x + 40, corner.y}, {corner.x + 40, corner.y + 30},
                        {corner.x, corner.y + 30}},
@@ -167,10 +167,10 @@ private:
     // wraps around the map's coordinate range.
     void AddRoads() {
         MapPoint at = RandomPoint();
-        for (int32_t i = 0; i < m_spec.objectsPerLayer; ++i) {
+        for (int32_t i = 0; i < m_shape.objectsPerLayer; ++i) {
             std::vector<MapPoint> points = {at};
             int32_t reach = i % 3 == 0 ? 900 : 60;
-            for (int32_t k = 1; k < m_spec.roadPoints; ++k) {
+            for (int32_t k = 1; k < m_shape.roadPoints; ++k) {
                 MapPoint last = points.back();
                 int32_t step = k == 1 ? reach : 25;
                 points.push_back({(last.x + step) % 65536, (last.y + (k % 2 == 0 ? 10 : -7) + 65536) % 65536});
@@ -182,7 +182,7 @@ private:
     }
 
     void AddPoints() {
-        for (int32_t i = 0; i < m_spec.objectsPerLayer; ++i) {
+        for (int32_t i = 0; i < m_shape.objectsPerLayer; ++i) {
             AddObject({RandomPoint()}, static_cast<uint32_t>(m_streets[0]), false);
         }
     }
@@ -257,7 +257,7 @@ private:
     }
 
     void AddRoadLinks() {
-        auto segments = static_cast<uint16_t>(m_spec.objectsPerLayer);
+        auto segments = static_cast<uint16_t>(m_shape.objectsPerLayer);
         std::vector<RoadLink> links;
         for (uint16_t s = 0; s < segments; ++s) {
             auto cost = static_cast<uint16_t>(kSegmentCostBase + s);
@@ -287,7 +287,7 @@ private:
     }
 
     CMapData& m_map;
-    const MapSpec& m_spec;
+    const MapShape& m_shape;
     std::mt19937 m_random;
     std::vector<int32_t> m_streets;
     uint32_t m_maxPoints = 0;
@@ -295,11 +295,11 @@ private:
 
 }  // namespace
 
-void FillSampleMap(CMapData& map, const MapSpec& spec) { SampleMapBuilder(map, spec).Build(); }
+void FillSampleMap(CMapData& map, const MapShape& shape) { SampleMapBuilder(map, shape).Build(); }
 
-std::vector<uint8_t> WriteSampleMap(const std::string& path, const MapSpec& spec) {
+std::vector<uint8_t> WriteSampleMap(const std::string& path, const MapShape& shape) {
     CMapData map;
-    FillSampleMap(map, spec);
+    FillSampleMap(map, shape);
     {
         fw::File file(path, fw::File::kModeCreate | fw::File::kModeWrite);
         if (map.Save(file) == 0) {

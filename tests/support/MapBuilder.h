@@ -10,7 +10,7 @@ class CMapData;
 // and benchmarks.
 namespace test_maps {
 
-struct MapSpec {
+struct MapShape {
     int32_t objectsPerLayer = 6;
     int32_t extraNames = 0;
     int32_t roadPoints = 3;
@@ -27,11 +27,11 @@ enum SampleLayer : int16_t { kBuildingsLayer = 0, kRoadsLayer = 1, kPointsLayer 
 // (areas, roads, points) with their objects and packed geometry, road links
 // along and between the road segments, styles, a pattern and a symbol, a
 // small stroke font, the polynomial and the map text.
-void FillSampleMap(CMapData& map, const MapSpec& spec = {});
+void FillSampleMap(CMapData& map, const MapShape& shape = {});
 
 // Writes a sample map to `path` with the map's own writer and returns the
 // file's bytes.
-std::vector<uint8_t> WriteSampleMap(const std::string& path, const MapSpec& spec = {});
+std::vector<uint8_t> WriteSampleMap(const std::string& path, const MapShape& shape = {});
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

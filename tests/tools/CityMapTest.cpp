@@ -28,7 +28,7 @@
 namespace {
 
 using mapgen::CityLayer;
-using mapgen::CitySpec;
+using mapgen::CityOptions;
 using mapgen::CitySummary;
 
 struct LoadedCity {
@@ -37,12 +37,12 @@ struct LoadedCity {
     std::vector<fw::ScriptedMessageService::Shown> messages;
 };
 
-LoadedCity GenerateAndLoad(const CitySpec& spec, uint64_t seed, const std::string& file) {
+LoadedCity GenerateAndLoad(const CityOptions& cityOptions, uint64_t seed, const std::string& file) {
     InitCaseTables();
     InitTranslitTable();
     LoadedCity city;
     std::string path = test_maps::TempPath(file);
-    city.summary = mapgen::WriteCityMap(spec, seed, path);
+    city.summary = mapgen::WriteCityMap(cityOptions, seed, path);
     test_env::Messages().Reset();
     fw::File in(path, fw::File::kModeRead);
     city.map = std::make_unique<CSharedMap>();
@@ -172,13 +172,13 @@ void ExpectConnectedRoads(const CSharedMap& map, int32_t segments) {
 
 class CityMapSizes : public testing::TestWithParam<const char*> {
 protected:
-    static CitySpec Spec(const std::string& name) {
-        return name == "demo" ? CitySpec::Demo() : CitySpec::Small();
+    static CityOptions Options(const std::string& name) {
+        return name == "demo" ? CityOptions::Demo() : CityOptions::Small();
     }
 };
 
 TEST_P(CityMapSizes, LoadsDecodesAndRoutes) {
-    LoadedCity city = GenerateAndLoad(Spec(GetParam()), 1, std::string(GetParam()) + ".pkv");
+    LoadedCity city = GenerateAndLoad(Options(GetParam()), 1, std::string(GetParam()) + ".pkv");
     ASSERT_NE(city.map, nullptr);
     ExpectLoadsCleanly(city);
     ExpectEveryRecordDecodes(*city.map);
@@ -190,7 +190,7 @@ TEST_P(CityMapSizes, LoadsDecodesAndRoutes) {
 INSTANTIATE_TEST_SUITE_P(Generated, CityMapSizes, testing::Values("small", "demo"));
 
 TEST(LargeCityMap, HasTheBenchmarkSizeAndLoadsCleanly) {
-    LoadedCity city = GenerateAndLoad(CitySpec::Large(), 1, "large.pkv");
+    LoadedCity city = GenerateAndLoad(CityOptions::Large(), 1, "large.pkv");
     ASSERT_NE(city.map, nullptr);
     ExpectLoadsCleanly(city);
     EXPECT_GE(city.summary.objects, 200000);
@@ -203,7 +203,7 @@ TEST(LargeCityMap, HasTheBenchmarkSizeAndLoadsCleanly) {
 class SmallCity : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_city = new LoadedCity(GenerateAndLoad(CitySpec::Small(), 3, "small3.pkv"));
+        s_city = new LoadedCity(GenerateAndLoad(CityOptions::Small(), 3, "small3.pkv"));
     }
     static void TearDownTestSuite() {
         delete s_city;
@@ -344,7 +344,7 @@ TEST_F(SmallCity, AreasWithIslandsAreRunsOfRecordsEndingInTheLastPart) {
 TEST(CityMapOutput, DependsOnTheSeedAlone) {
     auto bytes = [](uint64_t seed, const std::string& name) {
         std::string path = test_maps::TempPath(name);
-        mapgen::WriteCityMap(CitySpec::Small(), seed, path);
+        mapgen::WriteCityMap(CityOptions::Small(), seed, path);
         return test_maps::ReadFileBytes(path);
     };
     std::vector<uint8_t> first = bytes(7, "seed7a.pkv");

@@ -49,9 +49,9 @@ void AddRoads(const RoadNetwork& network, MapAssembler& objects) {
     }
 }
 
-void AddCityLimits(const CitySpec& spec, const CityPlan& plan, MapAssembler& objects) {
+void AddCityLimits(const CityOptions& cityOptions, const CityPlan& plan, MapAssembler& objects) {
     Path limits;
-    double limit = spec.extent * 0.97;
+    double limit = cityOptions.extent * 0.97;
     for (int i = 0; i < 720; ++i) {
         double angle = 2 * std::numbers::pi * i / 720;
         Vec2 p = Vec2::Polar(plan.RingRadius(plan.RingCount() - 1, angle) * 1.1 + 200, angle);
@@ -76,7 +76,7 @@ void SetRoadLinks(const RoadNetwork& network, CMapData& map) {
 
 }  // namespace
 
-CitySummary GenerateCityMap(const CitySpec& spec, uint64_t seed, CMapData& map) {
+CitySummary GenerateCityMap(const CityOptions& cityOptions, uint64_t seed, CMapData& map) {
     map_file::InitNewHeader(map.m_Header, kCreationTime);
     SetBackground(map.m_Header);
     map.m_Names.Allocate(kNamesReserve, kNamesReserve);
@@ -85,10 +85,10 @@ CitySummary GenerateCityMap(const CitySpec& spec, uint64_t seed, CMapData& map) 
     NameTable names(map.m_Names);
     NameMaker nameMaker(dictionary, random.Fork(1));
     MapRandom planRandom = random.Fork(2);
-    CityPlan plan(spec, kMapCentre, planRandom);
-    OccupancyGrid ground(kMapCentre, spec.extent);
+    CityPlan plan(cityOptions, kMapCentre, planRandom);
+    OccupancyGrid ground(kMapCentre, cityOptions.extent);
     MapAssembler objects;
-    FeatureContext features{spec, plan, ground, dictionary, nameMaker, names, objects};
+    FeatureContext features{cityOptions, plan, ground, dictionary, nameMaker, names, objects};
 
     WaterFeatures water(features, random.Fork(3));
     water.Lay();
@@ -98,7 +98,7 @@ CitySummary GenerateCityMap(const CitySpec& spec, uint64_t seed, CMapData& map) 
     ground.Spread(kWater | kGreen | kRail, kNoStreets, kStreetMargin);
 
     StreetNetworkBuilder streets(kSnapRadius, kShortestTail);
-    StreetContext streetContext{spec,       plan,      ground, water.MainRiver(),
+    StreetContext streetContext{cityOptions,       plan,      ground, water.MainRiver(),
                                 dictionary, nameMaker, names};
     StreetLayout(streetContext, random.Fork(6)).LayInto(streets);
     RoadNetwork network = streets.Build();
@@ -111,7 +111,7 @@ CitySummary GenerateCityMap(const CitySpec& spec, uint64_t seed, CMapData& map) 
     buildings.Lay(network);
     PlacePoints(features, random.Fork(8)).Lay(buildings.Buildings());
     ContourLines(features, random.Fork(9)).Lay();
-    AddCityLimits(spec, plan, objects);
+    AddCityLimits(cityOptions, plan, objects);
     AddRoads(network, objects);
 
     objects.WriteInto(map, dictionary);
@@ -133,9 +133,9 @@ CitySummary GenerateCityMap(const CitySpec& spec, uint64_t seed, CMapData& map) 
     return summary;
 }
 
-CitySummary WriteCityMap(const CitySpec& spec, uint64_t seed, const std::string& path) {
+CitySummary WriteCityMap(const CityOptions& cityOptions, uint64_t seed, const std::string& path) {
     CMapData map;
-    CitySummary summary = GenerateCityMap(spec, seed, map);
+    CitySummary summary = GenerateCityMap(cityOptions, seed, map);
     fw::File file;
     fw::FileException error;
     if (!file.Open(path, fw::File::kModeCreate | fw::File::kModeWrite | fw::File::kModeReplace,

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/mapgen/CitySpec.h"
+#include "tools/mapgen/CityOptions.h"
 
 class CMapData;
 
@@ -23,13 +23,13 @@ struct CitySummary {
 // The map units per 100 m of a generated map: a unit is half a metre.
 inline constexpr uint16_t kUnitsPer100m = 200;
 
-// Fills an empty map with a city made from the seed; the same spec and
+// Fills an empty map with a city made from the seed; the same cityOptions and
 // seed give the same map, byte for byte. Raises std::exception when the
 // city outgrows what a map can address.
-CitySummary GenerateCityMap(const CitySpec& spec, uint64_t seed, CMapData& map);
+CitySummary GenerateCityMap(const CityOptions& cityOptions, uint64_t seed, CMapData& map);
 
 // Generates the city and writes it with the map's own writer to `path`,
 // replacing the file only once all of it is written.
-CitySummary WriteCityMap(const CitySpec& spec, uint64_t seed, const std::string& path);
+CitySummary WriteCityMap(const CityOptions& cityOptions, uint64_t seed, const std::string& path);
 
 }  // namespace mapgen

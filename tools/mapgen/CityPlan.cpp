@@ -16,16 +16,16 @@ double Wrap(double angle) {
 
 }  // namespace
 
-CityPlan::CityPlan(const CitySpec& spec, Vec2 centre, MapRandom& random) : m_centre(centre) {
-    for (double fraction : spec.ringFractions) {
-        m_rings.push_back({spec.radius * fraction, random.Range(0, 0.03), random.Range(0, kTwoPi),
+CityPlan::CityPlan(const CityOptions& cityOptions, Vec2 centre, MapRandom& random) : m_centre(centre) {
+    for (double fraction : cityOptions.ringFractions) {
+        m_rings.push_back({cityOptions.radius * fraction, random.Range(0, 0.03), random.Range(0, kTwoPi),
                            random.Range(0, 0.02), random.Range(0, kTwoPi)});
     }
-    double sector = kTwoPi / spec.radialCount;
+    double sector = kTwoPi / cityOptions.radialCount;
     double start = random.Range(0, kTwoPi);
-    for (int j = 0; j < spec.radialCount; ++j) {
+    for (int j = 0; j < cityOptions.radialCount; ++j) {
         m_radials.push_back({Wrap(start + j * sector + random.Range(-0.15, 0.15) * sector),
-                             random.Range(0.02, 0.05), spec.radius * random.Range(0.3, 0.6),
+                             random.Range(0.02, 0.05), cityOptions.radius * random.Range(0.3, 0.6),
                              random.Range(0, kTwoPi)});
     }
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tools/mapgen/CitySpec.h"
+#include "tools/mapgen/CityOptions.h"
 #include "tools/mapgen/MapRandom.h"
 #include "tools/mapgen/PlaneGeometry.h"
 
@@ -14,7 +14,7 @@ namespace mapgen {
 // ring.
 class CityPlan {
 public:
-    CityPlan(const CitySpec& spec, Vec2 centre, MapRandom& random);
+    CityPlan(const CityOptions& cityOptions, Vec2 centre, MapRandom& random);
 
     Vec2 Centre() const { return m_centre; }
     int RingCount() const { return static_cast<int>(m_rings.size()); }

@@ -54,19 +54,19 @@ private:
 }  // namespace
 
 void ContourLines::Lay() {
-    if (m_c.spec.contourMetres <= 0) {
+    if (m_c.cityOptions.contourMetres <= 0) {
         return;
     }
-    const double extent = m_c.spec.extent;
+    const double extent = m_c.cityOptions.extent;
     int hills = std::max(3, static_cast<int>(extent * extent / 6.0e6));
     for (int i = 0; i < hills; ++i) {
         m_hills.push_back({m_c.plan.Centre() + Vec2{m_random.Range(-extent, extent),
                                                     m_random.Range(-extent, extent)},
-                           m_random.Range(6, m_c.spec.reliefMetres), m_random.Range(500, 2200)});
+                           m_random.Range(6, m_c.cityOptions.reliefMetres), m_random.Range(500, 2200)});
     }
     Raster raster = Heights();
     auto [low, high] = std::minmax_element(raster.heights.begin(), raster.heights.end());
-    double step = m_c.spec.contourMetres;
+    double step = m_c.cityOptions.contourMetres;
     // Levels sit a little above the multiples of the step, so that no
     // raster point lies exactly on one.
     double first = std::ceil(*low / step) * step + kLevelLift;
@@ -95,7 +95,7 @@ Vec2 ContourLines::Raster::Crossing(int64_t edge, double level) const {
 }
 
 ContourLines::Raster ContourLines::Heights() const {
-    const double extent = m_c.spec.extent;
+    const double extent = m_c.cityOptions.extent;
     Raster raster;
     raster.size = static_cast<int32_t>(2 * extent / kRaster) + 1;
     raster.origin = m_c.plan.Centre() - Vec2{extent, extent};
@@ -130,7 +130,7 @@ std::vector<std::vector<ContourLines::Piece>> ContourLines::CutPieces(const Rast
                                                                       double firstLevel,
                                                                       int levels) const {
     const int32_t size = raster.size;
-    const double step = m_c.spec.contourMetres;
+    const double step = m_c.cityOptions.contourMetres;
     std::vector<std::vector<Piece>> pieces(static_cast<std::size_t>(std::max(levels, 0)));
     for (int32_t r = 0; r + 1 < size; ++r) {
         for (int32_t c = 0; c + 1 < size; ++c) {

@@ -7,7 +7,7 @@
 namespace mapgen {
 
 // A smooth relief of hills, drawn as contour lines at every multiple of the
-// spec's interval: traced cell by cell over a raster of heights (marching
+// cityOptions's interval: traced cell by cell over a raster of heights (marching
 // squares) and joined into lines.
 class ContourLines {
 public:

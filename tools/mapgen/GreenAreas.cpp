@@ -26,7 +26,7 @@ void GreenAreas::LayOuterAreas() {
 bool GreenAreas::FindSpot(double size, double nearest, double farthest, bool clearOfRoads,
                           Vec2& spot) {
     const Vec2 centre = m_c.plan.Centre();
-    const double limit = m_c.spec.extent - size * 0.5;
+    const double limit = m_c.cityOptions.extent - size * 0.5;
     for (int attempt = 0; attempt < 60; ++attempt) {
         Vec2 p = centre + RandomPolar(m_random, nearest, farthest);
         if (std::abs(p.x - centre.x) > limit || std::abs(p.y - centre.y) > limit ||
@@ -59,12 +59,12 @@ void GreenAreas::LaySquare() {
 }
 
 void GreenAreas::LayParks() {
-    const CitySpec& spec = m_c.spec;
-    double largest = std::clamp(spec.radius * 0.05, 220.0, 700.0);
-    for (int park = 0; park < spec.parks; ++park) {
+    const CityOptions& cityOptions = m_c.cityOptions;
+    double largest = std::clamp(cityOptions.radius * 0.05, 220.0, 700.0);
+    for (int park = 0; park < cityOptions.parks; ++park) {
         double size = m_random.Range(120, largest);
         Vec2 spot;
-        if (!FindSpot(size, spec.radius * spec.ringFractions[0] * 0.5, spec.radius * 0.9, true,
+        if (!FindSpot(size, cityOptions.radius * cityOptions.ringFractions[0] * 0.5, cityOptions.radius * 0.9, true,
                       spot)) {
             continue;
         }
@@ -87,12 +87,12 @@ void GreenAreas::LayParks() {
 }
 
 void GreenAreas::LayIndustry() {
-    const CitySpec& spec = m_c.spec;
-    double largest = std::clamp(spec.radius * 0.06, 260.0, 900.0);
-    for (int zone = 0; zone < spec.industrialZones; ++zone) {
+    const CityOptions& cityOptions = m_c.cityOptions;
+    double largest = std::clamp(cityOptions.radius * 0.06, 260.0, 900.0);
+    for (int zone = 0; zone < cityOptions.industrialZones; ++zone) {
         double size = m_random.Range(200, largest);
         Vec2 spot;
-        if (FindSpot(size, spec.radius * 0.6, spec.radius * 0.95, false, spot)) {
+        if (FindSpot(size, cityOptions.radius * 0.6, cityOptions.radius * 0.95, false, spot)) {
             Ring outline = MakeBlob(spot, size, 0.2, kEdgeStep * 2, m_random);
             m_c.objects.Add(CityLayer::Industry,
                             AreaObject(std::span<const Ring>(&outline, 1), ObjectRec::kNoName));
@@ -101,12 +101,12 @@ void GreenAreas::LayIndustry() {
 }
 
 void GreenAreas::LayForests() {
-    const CitySpec& spec = m_c.spec;
-    double largest = std::clamp(spec.radius * 0.12, 400.0, 2500.0);
-    for (int forest = 0; forest < spec.forests; ++forest) {
+    const CityOptions& cityOptions = m_c.cityOptions;
+    double largest = std::clamp(cityOptions.radius * 0.12, 400.0, 2500.0);
+    for (int forest = 0; forest < cityOptions.forests; ++forest) {
         double size = m_random.Range(largest * 0.3, largest);
         Vec2 spot;
-        if (!FindSpot(size, spec.radius + size * 1.3, spec.extent * 1.3, false, spot)) {
+        if (!FindSpot(size, cityOptions.radius + size * 1.3, cityOptions.extent * 1.3, false, spot)) {
             continue;
         }
         std::vector<Ring> rings = {MakeBlob(spot, size, 0.25, kEdgeStep, m_random)};

@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
     fw::SetMessageService(&messages);
     try {
         auto start = std::chrono::steady_clock::now();
-        mapgen::CitySpec spec =
-            options.large ? mapgen::CitySpec::Large() : mapgen::CitySpec::Demo();
-        mapgen::CitySummary summary = mapgen::WriteCityMap(spec, options.seed, options.output);
+        mapgen::CityOptions cityOptions =
+            options.large ? mapgen::CityOptions::Large() : mapgen::CityOptions::Demo();
+        mapgen::CitySummary summary = mapgen::WriteCityMap(cityOptions, options.seed, options.output);
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf(

@@ -59,9 +59,9 @@ const Building& PlacePoints::AnyBuilding() {
 }
 
 void PlacePoints::LayInstitutions() {
-    double radius = m_c.spec.radius;
+    double radius = m_c.cityOptions.radius;
     double squareKm = std::numbers::pi * radius * radius * kSquareMetresPerUnit / 1e6;
-    int total = static_cast<int>(squareKm * m_c.spec.poiPerSquareKm);
+    int total = static_cast<int>(squareKm * m_c.cityOptions.poiPerSquareKm);
     int postcode = 150000;
     for (const Institution& institution : kInstitutions) {
         int count = std::max(1, static_cast<int>(std::lround(total * institution.share)));
@@ -97,7 +97,7 @@ void PlacePoints::LayInstitutions() {
 
 void PlacePoints::LayFirms() {
     for (const Firm& firm : kFirms) {
-        int count = static_cast<int>(std::lround(m_c.spec.organisations * firm.share));
+        int count = static_cast<int>(std::lround(m_c.cityOptions.organisations * firm.share));
         for (int i = 0; i < count; ++i) {
             Kind kind = firm.kinds[m_random.Int(0, 2)];
             const Building& building = AnyBuilding();

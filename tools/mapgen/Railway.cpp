@@ -19,12 +19,12 @@ constexpr double kLargeCityRadius = 10000;
 Path Railway::LineAcross(double angle, double offset) {
     Vec2 along = Vec2::Polar(1, angle);
     Vec2 across = along.Left();
-    double wave = m_c.spec.radius * 0.05;
-    double wavelength = m_c.spec.radius * m_random.Range(0.5, 0.9);
+    double wave = m_c.cityOptions.radius * 0.05;
+    double wavelength = m_c.cityOptions.radius * m_random.Range(0.5, 0.9);
     double phase = m_random.Range(0, 2 * std::numbers::pi);
-    double limit = m_c.spec.extent - 5;
+    double limit = m_c.cityOptions.extent - 5;
     Path line;
-    for (double s = -m_c.spec.extent * 1.5; s <= m_c.spec.extent * 1.5; s += kStep) {
+    for (double s = -m_c.cityOptions.extent * 1.5; s <= m_c.cityOptions.extent * 1.5; s += kStep) {
         Vec2 p = m_c.plan.Centre() + across * (offset + wave * std::sin(s / wavelength + phase)) +
                  along * s;
         Vec2 d = p - m_c.plan.Centre();
@@ -54,10 +54,10 @@ void Railway::AddStations(const Path& line, bool mainLine) {
 }
 
 void Railway::Lay() {
-    int lines = m_c.spec.radius > kLargeCityRadius ? 2 : 1;
+    int lines = m_c.cityOptions.radius > kLargeCityRadius ? 2 : 1;
     double angle = m_random.Range(0, std::numbers::pi);
     for (int k = 0; k < lines; ++k) {
-        double offset = m_c.spec.radius * m_random.Range(0.3, 0.45) * (k == 0 ? 1 : -1);
+        double offset = m_c.cityOptions.radius * m_random.Range(0.3, 0.45) * (k == 0 ? 1 : -1);
         Path line = LineAcross(angle + k * std::numbers::pi / 2, offset);
         if (line.size() < 2) {
             continue;

@@ -53,7 +53,7 @@ void StreetLayout::AddStreet(Path points, RoadClass roadClass, Kind kind,
 
 bool StreetLayout::OnMap(Vec2 p) const {
     Vec2 offset = p - m_c.plan.Centre();
-    double limit = m_c.spec.extent - kMapMargin;
+    double limit = m_c.cityOptions.extent - kMapMargin;
     return std::abs(offset.x) < limit && std::abs(offset.y) < limit;
 }
 
@@ -148,7 +148,7 @@ void StreetLayout::LayGrid(const GridFrame& frame, StreetNetworkBuilder& network
                     continue;
                 }
                 Path points = Extended({a + (b - a) * stretch.from, a + (b - a) * stretch.to});
-                bool oneWay = m_random.Chance(m_c.spec.oneWayChance);
+                bool oneWay = m_random.Chance(m_c.cityOptions.oneWayChance);
                 if (oneWay && m_random.Chance(0.5)) {
                     std::reverse(points.begin(), points.end());
                 }
@@ -176,7 +176,7 @@ void StreetLayout::LayLanes(const GridFrame& frame, const double offsets[2],
             double c1 = c0 + frame.spacing[0];
             double e0 = offsets[1] + m * frame.spacing[1];
             double e1 = e0 + frame.spacing[1];
-            if (!m_random.Chance(m_c.spec.laneChance)) {
+            if (!m_random.Chance(m_c.cityOptions.laneChance)) {
                 continue;
             }
             bool firstFamily = m_random.Chance(0.5);
@@ -196,7 +196,7 @@ void StreetLayout::LayLanes(const GridFrame& frame, const double offsets[2],
 }
 
 void StreetLayout::LayOldTown(StreetNetworkBuilder& network) {
-    double block = m_c.spec.oldTownBlock;
+    double block = m_c.cityOptions.oldTownBlock;
     GridFrame frame{[&](Vec2 p) { return m_c.plan.InOldTown(p) && StreetsAllowed(p); },
                     m_c.plan.Centre(),
                     m_c.plan.RingRadius(0, 0) * 1.15,
@@ -231,8 +231,8 @@ void StreetLayout::LayDistricts(StreetNetworkBuilder& network) {
                 centre,
                 reach * 1.2,
                 middle + m_random.Range(-0.15, 0.15),
-                {m_random.Range(m_c.spec.blockMin, m_c.spec.blockMax),
-                 m_random.Range(m_c.spec.blockMin, m_c.spec.blockMax)},
+                {m_random.Range(m_c.cityOptions.blockMin, m_c.cityOptions.blockMax),
+                 m_random.Range(m_c.cityOptions.blockMin, m_c.cityOptions.blockMax)},
                 false};
             LayGrid(frame, network);
         }

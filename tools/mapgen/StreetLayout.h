@@ -15,7 +15,7 @@ namespace mapgen {
 
 // What laying out the streets draws on.
 struct StreetContext {
-    const CitySpec& spec;
+    const CityOptions& cityOptions;
     const CityPlan& plan;
     const OccupancyGrid& ground;
     const River& river;

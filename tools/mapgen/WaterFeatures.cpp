@@ -20,7 +20,7 @@ void WaterFeatures::Lay() {
 
 Vec2 WaterFeatures::ClampToMap(Vec2 p) const {
     Vec2 c = m_c.plan.Centre();
-    double limit = m_c.spec.extent;
+    double limit = m_c.cityOptions.extent;
     return {std::clamp(p.x, c.x - limit, c.x + limit), std::clamp(p.y, c.y - limit, c.y + limit)};
 }
 
@@ -34,7 +34,7 @@ bool WaterFeatures::ClearOfRiver(Vec2 p, double margin) const {
 }
 
 void WaterFeatures::LayRiver() {
-    const double radius = m_c.spec.radius;
+    const double radius = m_c.cityOptions.radius;
     double angle = m_random.Range(0, kPi);
     Vec2 along = Vec2::Polar(1, angle);
     Vec2 across = along.Left();
@@ -47,7 +47,7 @@ void WaterFeatures::LayRiver() {
     double length[3] = {radius * 0.4, radius * 0.13, radius * 0.2};
     double phase[3] = {m_random.Range(0, 2 * kPi), m_random.Range(0, 2 * kPi),
                        m_random.Range(0, 2 * kPi)};
-    double reach = m_c.spec.extent * 1.45;
+    double reach = m_c.cityOptions.extent * 1.45;
     for (double s = -reach; s <= reach; s += kRiverStep) {
         double bend = wave[0] * std::sin(s / length[0] + phase[0]) +
                       wave[1] * std::sin(s / length[1] + phase[1]);
@@ -80,7 +80,7 @@ std::vector<Ring> WaterFeatures::RiverIslands() {
     std::vector<Ring> islands;
     const int points = static_cast<int>(m_river.centre.size());
     const int span = 36;
-    const int wanted = std::max(1, static_cast<int>(m_c.spec.radius / 5000) + 1);
+    const int wanted = std::max(1, static_cast<int>(m_c.cityOptions.radius / 5000) + 1);
     for (int k = 0; k < wanted; ++k) {
         int first = points / 4 + (points / 2) * k / wanted + m_random.Int(0, span);
         if (first + span + 1 >= points) {
@@ -105,16 +105,16 @@ std::vector<Ring> WaterFeatures::RiverIslands() {
 }
 
 void WaterFeatures::LayLakes() {
-    const CitySpec& spec = m_c.spec;
-    double largest = std::clamp(spec.radius * 0.06, 220.0, 900.0);
-    for (int lake = 0; lake < spec.lakes; ++lake) {
+    const CityOptions& cityOptions = m_c.cityOptions;
+    double largest = std::clamp(cityOptions.radius * 0.06, 220.0, 900.0);
+    for (int lake = 0; lake < cityOptions.lakes; ++lake) {
         for (int attempt = 0; attempt < 60; ++attempt) {
             double size = m_random.Range(120, largest);
             Vec2 centre =
-                m_c.plan.Centre() + RandomPolar(m_random, spec.radius * 0.3, spec.extent * 0.95);
+                m_c.plan.Centre() + RandomPolar(m_random, cityOptions.radius * 0.3, cityOptions.extent * 0.95);
             double margin = size * 1.3 + 60;
-            if (std::abs(centre.x - m_c.plan.Centre().x) > spec.extent - margin ||
-                std::abs(centre.y - m_c.plan.Centre().y) > spec.extent - margin ||
+            if (std::abs(centre.x - m_c.plan.Centre().x) > cityOptions.extent - margin ||
+                std::abs(centre.y - m_c.plan.Centre().y) > cityOptions.extent - margin ||
                 !ClearOfRiver(centre, margin + 100) || !m_c.plan.ClearOfMainRoads(centre, margin) ||
                 (m_c.ground.At(centre) & (kWater | kGreen)) != 0) {
                 continue;

@@ -19,7 +19,7 @@ struct River {
 
 // What the water layer and everything placed after it share.
 struct FeatureContext {
-    const CitySpec& spec;
+    const CityOptions& cityOptions;
     const CityPlan& plan;
     OccupancyGrid& ground;
     const MapDictionary& dictionary;

@@ -1,8 +1,8 @@
-#include "tools/mapgen/CitySpec.h"
+#include "tools/mapgen/CityOptions.h"
 
 namespace mapgen {
 
-CitySpec CitySpec::Demo() {
+CityOptions CityOptions::Demo() {
     return {.extent = 8000,
             .radius = 6400,
             .ringFractions = {0.22, 0.55, 1.0},
@@ -22,7 +22,7 @@ CitySpec CitySpec::Demo() {
             .reliefMetres = 30};
 }
 
-CitySpec CitySpec::Small() {
+CityOptions CityOptions::Small() {
     return {.extent = 3000,
             .radius = 2400,
             .ringFractions = {0.35, 1.0},
@@ -42,7 +42,7 @@ CitySpec CitySpec::Small() {
             .reliefMetres = 30};
 }
 
-CitySpec CitySpec::Large() {
+CityOptions CityOptions::Large() {
     return {.extent = 24000,
             .radius = 20000,
             .ringFractions = {0.14, 0.38, 0.68, 1.0},

@@ -7,7 +7,7 @@ namespace mapgen {
 
 // How big and how dense a generated city is. Lengths are map units
 // (half metres).
-struct CitySpec {
+struct CityOptions {
     int32_t extent;                     // half the side of the square map
     double radius;                      // of the outer ring road
     std::vector<double> ringFractions;  // ring roads as fractions of the radius, inner first
@@ -27,11 +27,11 @@ struct CitySpec {
     double reliefMetres;    // of the highest hills
 
     // The README's demo: a city of about 8 by 8 km, tens of thousands of objects.
-    static CitySpec Demo();
+    static CityOptions Demo();
     // A small town for quick tests.
-    static CitySpec Small();
+    static CityOptions Small();
     // The benchmarks' map: over 200k objects and 4M coordinate words.
-    static CitySpec Large();
+    static CityOptions Large();
 };
 
 }  // namespace mapgen
