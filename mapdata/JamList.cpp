@@ -28,10 +28,6 @@ CJamList::~CJamList() {
     CRecordBuffer::Clear();
 }
 
-int32_t CJamList::Allocate(int32_t count, int32_t growBy) {
-    return CRecordArray::Allocate(count, growBy);
-}
-
 void CJamList::RemoveAll(CSharedMap& map) {
     fw::LockGuard guard(map.m_Lock);
     for (int32_t i = 0; i < GetCount(); ++i) {

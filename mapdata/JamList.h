@@ -43,7 +43,6 @@ class CJamList : public CRecordArray {
 public:
     CJamList();
     ~CJamList() override;
-    int32_t Allocate(int32_t count, int32_t growBy) override;
 
     // Puts every jam's saved link costs back into the map's road links and
     // empties the list; the journal is not touched and nothing is logged.
