@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 #include <iterator>
-#include <limits>
 
 #include "common/BlockMemory.h"
+#include "common/NumericCast.h"
 #include "mapdata/PathSegment.h"
 #include "platform/Archive.h"
 #include "platform/Canvas.h"
@@ -27,11 +27,6 @@ void WriteSection(Sink& sink, const StrokeFontHeader& header, const uint8_t* str
     if (header.strokeBytes > 0) {
         sink.Write(strokes, header.strokeBytes);
     }
-}
-
-int32_t SaturateToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
 }
 
 // Scales in pixels x 1024 per font unit, and the extra advance after each

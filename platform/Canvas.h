@@ -107,6 +107,9 @@ public:
     virtual void Rectangle(const Rect& box) = 0;
     // The brush over left..right-1, top..bottom-1; empty or inverted draws nothing.
     virtual void FillRect(const Rect& rect, const Brush& brush) = 0;
+    // Each rectangle as FillRect would fill it, in one call: the filler hands
+    // over thousands of one-line spans per area.
+    virtual void FillRects(std::span<const Rect> rects, const Brush& brush) = 0;
 
     // A text at a point, placed by the text alignment, in the text colour on
     // the background colour when the background mode is opaque.

@@ -554,22 +554,31 @@ void ImageCanvas::Rectangle(const Rect& box) {
 }
 
 void ImageCanvas::FillRect(const Rect& rect, const Brush& brush) {
-    if (rect.right <= rect.left || rect.bottom <= rect.top || brush.kind() == Brush::Kind::Hollow ||
-        !Prepare()) {
+    FillRects({&rect, 1}, brush);
+}
+
+void ImageCanvas::FillRects(std::span<const Rect> rects, const Brush& brush) {
+    if (rects.empty() || brush.kind() == Brush::Kind::Hollow || !Prepare()) {
         return;
     }
-    const int32_t left = std::max(rect.left, m->clipInts.left);
-    const int32_t top = std::max(rect.top, m->clipInts.top);
-    const int32_t right = std::min(rect.right, m->clipInts.right);
-    const int32_t bottom = std::min(rect.bottom, m->clipInts.bottom);
-    if (right <= left || bottom <= top) {
-        return;
-    }
-    const QRect area(left, top, right - left, bottom - top);
-    if (brush.kind() == Brush::Kind::Solid) {
-        m->painter.fillRect(area, ToQColor(brush.color()));
-    } else {
-        m->painter.fillRect(area, m->FillQBrush(brush));
+    const bool solid = brush.kind() == Brush::Kind::Solid;
+    const QColor color = solid ? ToQColor(brush.color()) : QColor();
+    const QBrush& pattern = solid ? m->fillQBrush : m->FillQBrush(brush);
+    const Rect& clip = m->clipInts;
+    for (const Rect& rect : rects) {
+        const int32_t left = std::max(rect.left, clip.left);
+        const int32_t top = std::max(rect.top, clip.top);
+        const int32_t right = std::min(rect.right, clip.right);
+        const int32_t bottom = std::min(rect.bottom, clip.bottom);
+        if (right <= left || bottom <= top) {
+            continue;
+        }
+        const QRect area(left, top, right - left, bottom - top);
+        if (solid) {
+            m->painter.fillRect(area, color);
+        } else {
+            m->painter.fillRect(area, pattern);
+        }
     }
 }
 

@@ -28,6 +28,7 @@ public:
     void Ellipse(const Rect& box) override;
     void Rectangle(const Rect& box) override;
     void FillRect(const Rect& rect, const Brush& brush) override;
+    void FillRects(std::span<const Rect> rects, const Brush& brush) override;
 
     void TextOut(Point point, std::string_view text) override;
     void DrawText(const Rect& rect, std::string_view text, uint32_t format) override;

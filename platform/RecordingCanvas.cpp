@@ -91,6 +91,12 @@ void RecordingCanvas::FillRect(const Rect& rect, const Brush& brush) {
     call.brush = brush;
 }
 
+void RecordingCanvas::FillRects(std::span<const Rect> rects, const Brush& brush) {
+    CanvasCall& call = Record(CanvasCall::Kind::FillRects);
+    call.rects.assign(rects.begin(), rects.end());
+    call.brush = brush;
+}
+
 void RecordingCanvas::TextOut(Point point, std::string_view text) {
     CanvasCall& call = Record(CanvasCall::Kind::TextOut);
     call.points = {point};

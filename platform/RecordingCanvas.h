@@ -20,6 +20,7 @@ struct CanvasCall {
         Ellipse,
         Rectangle,
         FillRect,
+        FillRects,
         TextOut,
         DrawText,
         BlockCopy,
@@ -34,7 +35,8 @@ struct CanvasCall {
     Rect rect;                    // Ellipse, Rectangle, FillRect, DrawText; copy destination
     Rect source;                  // copy source
     int32_t sourceSurface = -1;   // copies from a recording canvas; -1 otherwise
-    Brush brush;                  // FillRect
+    std::vector<Rect> rects;      // FillRects
+    Brush brush;                  // FillRect, FillRects
     std::string text;             // TextOut, DrawText
     uint32_t format = 0;          // DrawText
     int32_t factor = 0;           // MonoBitmap
@@ -65,6 +67,7 @@ public:
     void Ellipse(const Rect& box) override;
     void Rectangle(const Rect& box) override;
     void FillRect(const Rect& rect, const Brush& brush) override;
+    void FillRects(std::span<const Rect> rects, const Brush& brush) override;
 
     void TextOut(Point point, std::string_view text) override;
     void DrawText(const Rect& rect, std::string_view text, uint32_t format) override;

@@ -40,4 +40,20 @@ TEST(TruncateToInt32Test, TruncatesTowardZeroAndClampsTheRest) {
     }
 }
 
+TEST(SaturateToInt32Test, KeepsTheRangeAndClampsBeyondIt) {
+    const int64_t cases[][2] = {
+        {0, 0},
+        {-7, -7},
+        {kMax, kMax},
+        {int64_t{kMax} + 1, kMax},
+        {kMin, kMin},
+        {int64_t{kMin} - 1, kMin},
+        {std::numeric_limits<int64_t>::max(), kMax},
+        {std::numeric_limits<int64_t>::min(), kMin},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SaturateToInt32(c[0]), c[1]) << c[0];
+    }
+}
+
 }  // namespace
