@@ -133,6 +133,19 @@ QImage MonoImage(const MonoBitmap& bitmap, Color zeroColor, Color oneColor) {
     return image;
 }
 
+// The part of a rectangle (right and bottom left out) within the limit,
+// whose right and bottom bound it the same way; none when empty.
+std::optional<QRect> Intersection(const Rect& rect, const Rect& limit) {
+    const int32_t left = std::max(rect.left, limit.left);
+    const int32_t top = std::max(rect.top, limit.top);
+    const int32_t right = std::min(rect.right, limit.right);
+    const int32_t bottom = std::min(rect.bottom, limit.bottom);
+    if (right <= left || bottom <= top) {
+        return std::nullopt;
+    }
+    return QRect(left, top, right - left, bottom - top);
+}
+
 }  // namespace
 
 struct ImageCanvas::Impl {
@@ -193,6 +206,8 @@ struct ImageCanvas::Impl {
     const QBrush& FillQBrush(const Brush& brush);
 
     bool NothingToPaint(bool filled) const;
+    bool WritesPixelsDirectly() const;
+    void FillSolidDirectly(std::span<const Rect> rects, QRgb value);
     bool LoadPoints(std::span<const Point> points);
     void StrokeLine(std::span<const Point> points);
     void StrokeCutLine(std::span<const Point> points);
@@ -315,6 +330,31 @@ const QImage& ImageCanvas::Impl::MonoImageFor(const MonoBitmap& bitmap, Color ze
         mono = {bitmap, zeroColor, oneColor, MonoImage(bitmap, zeroColor, oneColor)};
     }
     return mono.image;
+}
+
+// A QPainter call costs many times what filling a short span does, so solid
+// fills without a mapping write the 32-bit pixels themselves; an opaque
+// colour has the same value in each of the formats an image canvas paints.
+// The painter holds the image unshared, so its pixels are these.
+bool ImageCanvas::Impl::WritesPixelsDirectly() const {
+    const QImage::Format format = image->format();
+    return mapping.IsIdentity() &&
+           (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+            format == QImage::Format_ARGB32_Premultiplied);
+}
+
+void ImageCanvas::Impl::FillSolidDirectly(std::span<const Rect> rects, QRgb value) {
+    const Rect pixels{0, 0, image->width(), image->height()};
+    for (const Rect& rect : rects) {
+        const std::optional<QRect> area = Intersection(rect, pixels);
+        if (!area) {
+            continue;
+        }
+        for (int y = area->top(); y <= area->bottom(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(image->scanLine(y));
+            std::fill(row + area->left(), row + area->left() + area->width(), value);
+        }
+    }
 }
 
 bool ImageCanvas::Impl::NothingToPaint(bool filled) const {
@@ -561,23 +601,22 @@ void ImageCanvas::FillRects(std::span<const Rect> rects, const Brush& brush) {
     if (rects.empty() || brush.kind() == Brush::Kind::Hollow || !Prepare()) {
         return;
     }
+    if (brush.kind() == Brush::Kind::Solid && m->WritesPixelsDirectly()) {
+        m->FillSolidDirectly(rects, ToQColor(brush.color()).rgb());
+        return;
+    }
     const bool solid = brush.kind() == Brush::Kind::Solid;
     const QColor color = solid ? ToQColor(brush.color()) : QColor();
     const QBrush& pattern = solid ? m->fillQBrush : m->FillQBrush(brush);
-    const Rect& clip = m->clipInts;
     for (const Rect& rect : rects) {
-        const int32_t left = std::max(rect.left, clip.left);
-        const int32_t top = std::max(rect.top, clip.top);
-        const int32_t right = std::min(rect.right, clip.right);
-        const int32_t bottom = std::min(rect.bottom, clip.bottom);
-        if (right <= left || bottom <= top) {
+        const std::optional<QRect> area = Intersection(rect, m->clipInts);
+        if (!area) {
             continue;
         }
-        const QRect area(left, top, right - left, bottom - top);
         if (solid) {
-            m->painter.fillRect(area, color);
+            m->painter.fillRect(*area, color);
         } else {
-            m->painter.fillRect(area, pattern);
+            m->painter.fillRect(*area, pattern);
         }
     }
 }

@@ -40,18 +40,57 @@ Brush PatternBrush() {
     return *Brush::Pattern(8, 8, rows, kBlue, kRed);
 }
 
-TEST(CanvasFillRectsTest, ImageCanvasPaintsWhatOneFillRectPerRectanglePaints) {
-    for (const Brush& brush : {Brush::Solid(kRed), PatternBrush(), Brush::Hollow()}) {
+// What a pixel must show: the brush where a rectangle covers it, else white.
+fw::Color Expected(int x, int y, const Brush& brush) {
+    for (const Rect& r : kRects) {
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+            return brush.ColorAt(x, y);
+        }
+    }
+    return fw::kWhite;
+}
+
+void ExpectPixels(const ImageCanvas& canvas, const Brush& brush, const char* what) {
+    for (int y = 0; y < canvas.image().height(); ++y) {
+        for (int x = 0; x < canvas.image().width(); ++x) {
+            ASSERT_EQ(canvas_test::PixelAt(canvas, x, y), Expected(x, y, brush))
+                << what << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(CanvasFillRectsTest, ImageCanvasFillsEachRectangleLikeFillRect) {
+    for (const Brush& brush : {Brush::Solid(kRed), PatternBrush()}) {
         ImageCanvas batched({120, 100});
         ImageCanvas single({120, 100});
         batched.FillRects(kRects, brush);
         for (const Rect& rect : kRects) {
             single.FillRect(rect, brush);
         }
-        EXPECT_TRUE(batched.image() == single.image());
-        ImageCanvas untouched({120, 100});
-        EXPECT_EQ(batched.image() == untouched.image(), brush.kind() == Brush::Kind::Hollow);
+        ExpectPixels(batched, brush, "batched");
+        ExpectPixels(single, brush, "one by one");
+
+        QImage surface(120, 100, QImage::Format_ARGB32_Premultiplied);
+        surface.fill(Qt::white);
+        {
+            ImageCanvas wrapped(surface);
+            wrapped.FillRects(kRects, brush);
+            ExpectPixels(wrapped, brush, "wrapped image");
+        }
     }
+    ImageCanvas hollow({120, 100});
+    hollow.FillRects(kRects, Brush::Hollow());
+    EXPECT_TRUE(hollow.image() == ImageCanvas({120, 100}).image());
+}
+
+TEST(CanvasFillRectsTest, ImageCanvasMapsTheRectanglesThroughItsMapping) {
+    ImageCanvas canvas({120, 100});
+    ASSERT_TRUE(canvas.SetMapping({{0, 0}, {2, 2}, {0, 0}, {1, 1}}));  // two logical units a pixel
+    const std::vector<Rect> rects = {{20, 40, 60, 42}, {100, 0, 140, 200}};
+    canvas.FillRects(rects, Brush::Solid(kRed));
+    EXPECT_EQ(canvas_test::CountPixels(canvas, {10, 20, 30, 21}, kRed), 20);
+    EXPECT_EQ(canvas_test::CountPixels(canvas, {50, 0, 70, 100}, kRed), 20 * 100);
+    EXPECT_EQ(canvas_test::CountPixels(canvas, {0, 0, 120, 100}, kRed), 20 + 20 * 100);
 }
 
 TEST(CanvasFillRectsTest, RecordingCanvasKeepsTheRectanglesOfOneCall) {
