@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -99,6 +100,7 @@ struct PixelCase {
     const char* name;
     Rings rings;
     Picture expected;
+    Rect clip = kClip;
 };
 
 TEST(PolygonFillerTest, FillsThePixelsOfTheSpanRule) {
@@ -169,12 +171,44 @@ TEST(PolygonFillerTest, FillsThePixelsOfTheSpanRule) {
         {"diamond far beyond the clip",
          {{{5, -299995}, {300005, 5}, {5, 300005}, {-299995, 5}}},
          kWholeClip},
+        {"diamond at the ends of the 32-bit range",
+         {{{5, INT32_MIN}, {INT32_MAX, 5}, {5, INT32_MAX}, {INT32_MIN, 5}}},
+         kWholeClip},
+        // The diagonal y = x from one end of the range to the other: its
+        // products leave 64 bits.
+        {"triangle across the whole 32-bit range",
+         {{{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX}}},
+         {
+             ".............",
+             ".............",
+             ".............",
+             ".............",
+             "...##........",
+             "...###.......",
+             "...####......",
+             "...#####.....",
+             "...######....",
+             "...#######...",
+             "...########..",
+             ".............",
+             ".............",
+         },
+         {2, 2, 11, 11}},
+        // Beyond what 15-bit fixed point holds in 32 bits.
+        {"square in a clip far larger than any canvas",
+         {Box(2, 2, 8, 8)},
+         kSquare,
+         {-100000, -100000, 100000, 100000}},
+        {"covering a clip far larger than any canvas",
+         {Box(-200000, -200000, 200000, 200000)},
+         Picture(kSide, std::string(kSide, '#')),
+         {-100000, -100000, 100000, 100000}},
     };
     for (const PixelCase& c : cases) {
         PolygonFiller filler;
         ImageCanvas canvas({kSide, kSide});
         PaintSentinel(canvas);
-        Fill(filler, canvas, c.rings);
+        Fill(filler, canvas, c.rings, c.clip);
         EXPECT_EQ(PictureOf(canvas), c.expected) << c.name;
         // Whatever the fill left out keeps the sentinel: nothing else was painted.
         int filled = 0;
