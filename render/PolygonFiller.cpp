@@ -12,17 +12,17 @@
 
 namespace {
 
-// Area points arrive unclipped and reach far beyond 32 bits of product at
-// high zoom; the interpolations multiply in 128 bits.
+// Area points arrive unclipped: at high zoom the differences of their
+// coordinates reach 2^32, and a product of two of them leaves 64 bits.
 __extension__ typedef __int128 Int128;
 
 constexpr int32_t kFractionBits = 15;
 constexpr int32_t kOne = 1 << kFractionBits;
 
 // Positions of 15-bit fixed point in 32 bits need x within about +-65535 and
-// a change per line below 2^16 pixels; no canvas is larger than 32767 pixels,
-// so the clip is kept within that.
-constexpr int32_t kCoordinateLimit = 32767;
+// a change per line below 2^16 pixels; no canvas is larger than this, so the
+// clip is kept within it.
+constexpr int32_t kCoordinateLimit = fw::Canvas::kMaxSide;
 
 constexpr size_t kSpanBatch = 512;
 
@@ -125,6 +125,32 @@ int32_t Advanced(int32_t x, int32_t dx) {
     return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(dx));
 }
 
+// Spans go to the canvas a batch at a time.
+class SpanBatch {
+public:
+    SpanBatch(fw::Canvas& canvas, const fw::Brush& brush) : m_canvas(canvas), m_brush(brush) {}
+
+    void Add(const fw::Rect& span) {
+        if (m_count == m_spans.size()) {
+            Flush();
+        }
+        m_spans[m_count++] = span;
+    }
+
+    void Flush() {
+        if (m_count > 0) {
+            m_canvas.FillRects(std::span(m_spans).first(m_count), m_brush);
+            m_count = 0;
+        }
+    }
+
+private:
+    fw::Canvas& m_canvas;
+    const fw::Brush& m_brush;
+    std::array<fw::Rect, kSpanBatch> m_spans;
+    size_t m_count = 0;
+};
+
 // The edges crossing the current scan line, ordered by x where they entered.
 class ActiveList {
 public:
@@ -153,8 +179,7 @@ public:
 
     // Pairs the entries in order, the last of an odd count with the right
     // limit, and steps every entry on to the next line.
-    template <typename SpanSink>
-    void EmitSpans(int32_t y, int32_t rightLimit, SpanSink& sink) {
+    void EmitSpans(int32_t y, int32_t rightLimit, SpanBatch& spans) {
         for (size_t i = 0; i < m_count; i += 2) {
             ActiveEdge& from = m_entries[i];
             const int32_t left = (from.x >> kFractionBits) + 1;
@@ -166,39 +191,13 @@ public:
             }
             from.x = Advanced(from.x, from.dx);
             if (left < right) {
-                sink.Add({left, y, right + 1, y + 1});
+                spans.Add({left, y, right + 1, y + 1});
             }
         }
     }
 
 private:
     std::array<ActiveEdge, PolygonFiller::kActiveCapacity> m_entries;
-    size_t m_count = 0;
-};
-
-// Spans go to the canvas a batch at a time.
-class SpanBatch {
-public:
-    SpanBatch(fw::Canvas& canvas, const fw::Brush& brush) : m_canvas(canvas), m_brush(brush) {}
-
-    void Add(const fw::Rect& span) {
-        if (m_count == m_spans.size()) {
-            Flush();
-        }
-        m_spans[m_count++] = span;
-    }
-
-    void Flush() {
-        if (m_count > 0) {
-            m_canvas.FillRects(std::span(m_spans).first(m_count), m_brush);
-            m_count = 0;
-        }
-    }
-
-private:
-    fw::Canvas& m_canvas;
-    const fw::Brush& m_brush;
-    std::array<fw::Rect, kSpanBatch> m_spans;
     size_t m_count = 0;
 };
 
