@@ -114,7 +114,8 @@ void CRouteResult::LoadRouteFile(const CMapData* map) {
         SetCount(0);
         m_nRouteLength = 0;
         // A count the file cannot hold is refused before anything is allocated.
-        uint64_t room = file.GetLength() - route_file::kPointsOffset;
+        uint64_t length = file.GetLength();
+        uint64_t room = length > route_file::kPointsOffset ? length - route_file::kPointsOffset : 0;
         if (uint64_t{count} * sizeof(RoutePoint) > room || SetCount(static_cast<int32_t>(count)) == 0) {
             SetCount(0);
             return;
