@@ -6,11 +6,20 @@ namespace {
 
 constexpr uint32_t kNone = RouteNodeState::kNoState;
 
-// Whether state a comes before state b in the queue.
-bool Precedes(std::span<const RouteNodeState> states, uint32_t a, uint32_t b) {
-    uint32_t da = states[a].Distance();
-    uint32_t db = states[b].Distance();
-    return da < db || (da == db && a < b);
+// The queue order as one number: distance, then index.
+uint64_t KeyOf(std::span<const RouteNodeState> states, uint32_t state) {
+    return uint64_t{states[state].Distance()} << 32 | state;
+}
+
+// The walk down is a chain of dependent loads into a large array: fetching
+// both children while the node is compared hides part of the wait.
+void PrefetchChildren(const RouteNodeState& node, std::span<const RouteNodeState> states) {
+    if (node.left != kNone) {
+        __builtin_prefetch(&states[node.left]);
+    }
+    if (node.right != kNone) {
+        __builtin_prefetch(&states[node.right]);
+    }
 }
 
 class Tree {
@@ -110,10 +119,12 @@ void QueueInsert(std::span<RouteNodeState> states, uint32_t state, uint32_t* roo
     Tree tree(states, root);
     QueueLink path[kQueuePathLength];
     int length = 0;
+    const uint64_t key = KeyOf(states, state);
     QueueLink link{kNone, false};
     for (uint32_t at = tree.Get(link); at != kNone; at = tree.Get(link)) {
+        PrefetchChildren(states[at], states);
         path[length++] = link;
-        link = {at, !Precedes(states, state, at)};  // equal keys go right
+        link = {at, key >= KeyOf(states, at)};  // equal keys go right
     }
     RouteNodeState& node = states[state];
     node.left = kNone;
@@ -127,14 +138,16 @@ void QueueRemove(std::span<RouteNodeState> states, uint32_t state, uint32_t* roo
     Tree tree(states, root);
     QueueLink path[kQueuePathLength];
     int length = 0;
+    const uint64_t key = KeyOf(states, state);
     QueueLink link{kNone, false};
     uint32_t at = tree.Get(link);
     while (at != state) {
         if (at == kNone) {
             return;
         }
+        PrefetchChildren(states[at], states);
         path[length++] = link;
-        link = {at, Precedes(states, at, state)};
+        link = {at, KeyOf(states, at) < key};
         at = tree.Get(link);
     }
     RouteNodeState& node = states[state];

@@ -28,11 +28,12 @@ void CRouteResult::GetBox(int32_t* longitudeMin, int32_t* latitudeMin, int32_t* 
     *longitudeMin = *longitudeMax = PointAt(0)->longitude;
     *latitudeMin = *latitudeMax = PointAt(0)->latitude;
     for (int32_t i = 1; i < count; ++i) {
-        const RoutePoint& p = *PointAt(i);
-        *longitudeMin = std::min<int32_t>(*longitudeMin, p.longitude);
-        *longitudeMax = std::max<int32_t>(*longitudeMax, p.longitude);
-        *latitudeMin = std::min<int32_t>(*latitudeMin, p.latitude);
-        *latitudeMax = std::max<int32_t>(*latitudeMax, p.latitude);
+        const int32_t longitude = PointAt(i)->longitude;  // copied out of the packed record
+        const int32_t latitude = PointAt(i)->latitude;
+        *longitudeMin = std::min(*longitudeMin, longitude);
+        *longitudeMax = std::max(*longitudeMax, longitude);
+        *latitudeMin = std::min(*latitudeMin, latitude);
+        *latitudeMax = std::max(*latitudeMax, latitude);
     }
 }
 

@@ -17,7 +17,6 @@ using route_baselines::BoostSearch;
 using route_baselines::StateGraph;
 using route_test::Link;
 
-constexpr uint32_t kUnreached = route_baselines::kUnreached;
 constexpr uint32_t kCostLimit = 524287;  // a route this dear is not connected
 
 // Each step back from the finish follows an arc whose cost is the

@@ -44,8 +44,8 @@ protected:
             const RoutePoint& p = *m_route.PointAt(i);
             const fw::Point& e = expected[static_cast<std::size_t>(i)];
             EXPECT_EQ(p.recordSize, 20);
-            EXPECT_EQ(p.longitude, e.x * 32768) << "point " << i;
-            EXPECT_EQ(p.latitude, e.y * 32768) << "point " << i;
+            EXPECT_EQ(int32_t{p.longitude}, e.x * 32768) << "point " << i;
+            EXPECT_EQ(int32_t{p.latitude}, e.y * 32768) << "point " << i;
             EXPECT_EQ(std::string(p.number), std::to_string(m_route.GetCount() - i)) << "point " << i;
         }
         EXPECT_GT(m_route.m_nRouteLength, 0u);

@@ -66,8 +66,8 @@ TEST_F(RouteFileLoad, AGoodFileGivesItsPointsAndTheirLength) {
     Load(RouteFileBytes(kThreePoints, 3));
     ASSERT_EQ(m_route.GetCount(), 3);
     for (int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(m_route.PointAt(i)->longitude, kThreePoints[static_cast<std::size_t>(i)].longitude);
-        EXPECT_EQ(m_route.PointAt(i)->latitude, kThreePoints[static_cast<std::size_t>(i)].latitude);
+        EXPECT_EQ(int32_t{m_route.PointAt(i)->longitude}, int32_t{kThreePoints[static_cast<std::size_t>(i)].longitude});
+        EXPECT_EQ(int32_t{m_route.PointAt(i)->latitude}, int32_t{kThreePoints[static_cast<std::size_t>(i)].latitude});
     }
     uint32_t loaded = m_route.m_nRouteLength;
     EXPECT_GT(loaded, 0u);

@@ -83,8 +83,8 @@ TEST(RouteResultTest, ReverseTurnsWholeRecordsAround) {
     AddPoint(route, 3, 30, "3");
     route.Reverse();
     for (int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(route.PointAt(i)->longitude, 3 - i);
-        EXPECT_EQ(route.PointAt(i)->latitude, (3 - i) * 10);
+        EXPECT_EQ(int32_t{route.PointAt(i)->longitude}, 3 - i);
+        EXPECT_EQ(int32_t{route.PointAt(i)->latitude}, (3 - i) * 10);
         EXPECT_EQ(std::string(route.PointAt(i)->number), std::to_string(3 - i));
     }
 }
@@ -131,14 +131,14 @@ TEST(RouteResultTest, MapUnitsBecomeSemicirclesThroughTheGeoreference) {
     AddPoint(route, 1000, 2000);
     AddPoint(route, 1500, 2100);
     route.MapToSemicircles(nullptr);
-    EXPECT_EQ(route.PointAt(0)->longitude, 1000);
+    EXPECT_EQ(int32_t{route.PointAt(0)->longitude}, 1000);
 
     CMapData plain;  // no polynomial: a map unit is pi / 65536 radians
     route.MapToSemicircles(&plain);
-    EXPECT_EQ(route.PointAt(0)->longitude, 1000 * 32768);
-    EXPECT_EQ(route.PointAt(0)->latitude, 2000 * 32768);
-    EXPECT_EQ(route.PointAt(2)->longitude, 1500 * 32768);
-    EXPECT_EQ(route.PointAt(2)->latitude, 2100 * 32768);
+    EXPECT_EQ(int32_t{route.PointAt(0)->longitude}, 1000 * 32768);
+    EXPECT_EQ(int32_t{route.PointAt(0)->latitude}, 2000 * 32768);
+    EXPECT_EQ(int32_t{route.PointAt(2)->longitude}, 1500 * 32768);
+    EXPECT_EQ(int32_t{route.PointAt(2)->latitude}, 2100 * 32768);
     EXPECT_NEAR(route.m_nRouteLength,
                 OracleLength({{1000 * 32768, 2000 * 32768}, {1500 * 32768, 2100 * 32768}}), 1);
 
@@ -152,10 +152,10 @@ TEST(RouteResultTest, MapUnitsBecomeSemicirclesThroughTheGeoreference) {
     CRouteResult geo;
     AddPoint(geo, 40000, 30000);
     geo.MapToSemicircles(&referenced);
-    EXPECT_EQ(geo.PointAt(0)->longitude, semicircles::FromRadians(referenced.MapToGeoA(40000, 30000)));
-    EXPECT_EQ(geo.PointAt(0)->latitude, semicircles::FromRadians(referenced.MapToGeoB(40000, 30000)));
-    EXPECT_NE(geo.PointAt(0)->longitude, 0);
-    EXPECT_NE(geo.PointAt(0)->latitude, 0);
+    EXPECT_EQ(int32_t{geo.PointAt(0)->longitude}, semicircles::FromRadians(referenced.MapToGeoA(40000, 30000)));
+    EXPECT_EQ(int32_t{geo.PointAt(0)->latitude}, semicircles::FromRadians(referenced.MapToGeoB(40000, 30000)));
+    EXPECT_NE(int32_t{geo.PointAt(0)->longitude}, 0);
+    EXPECT_NE(int32_t{geo.PointAt(0)->latitude}, 0);
 }
 
 }  // namespace
