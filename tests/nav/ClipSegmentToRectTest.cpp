@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "nav/ClipSegmentToRect.h"
 
 namespace {
@@ -10,6 +12,8 @@ struct ClipCase {
     int16_t visible;
     fw::Point clippedA, clippedB;
 };
+
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
 // The rectangle 0..100 by 0..50, its edges inside.
 const ClipCase kCases[] = {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -80,6 +82,8 @@ struct DamageCase {
     std::vector<uint8_t> bytes;
     int32_t pointsAfter;  // 1: the route as it was; 0: emptied
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<uint8_t> WithByte(std::vector<uint8_t> bytes, std::size_t at, uint8_t value) {
     bytes[at] = value;

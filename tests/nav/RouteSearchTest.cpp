@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@ struct NetworkCase {
     uint32_t cost;
     std::vector<uint32_t> driven;
 };
+
+void PrintTo(const NetworkCase& c, std::ostream* os) { *os << c.name; }
 
 // 17 segments in a row: a junction of `entry` onto segment 1, then each
 // segment driven at 32766 and left at no cost onto the next one.
@@ -145,6 +149,8 @@ struct AttachCase {
     uint16_t firstRoadLayer;
     int16_t attached;
 };
+
+void PrintTo(const AttachCase& c, std::ostream* os) { *os << c.name; }
 
 const AttachCase kAttachCases[] = {
     {"Usable", 3, {{0, 0, 1, 0, 1}, {2, 1, 2, 0, 1}}, 0, 1},
