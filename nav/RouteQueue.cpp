@@ -108,7 +108,9 @@ void QueueRebalance(std::span<RouteNodeState> states, uint32_t* root, const Queu
         uint32_t top = tree.Get(path[k]);
         int oldHeight = states[top].height;
         uint32_t balanced = tree.Balance(top);
-        tree.Set(path[k], balanced);
+        if (balanced != top) {
+            tree.Set(path[k], balanced);
+        }
         if (states[balanced].height == oldHeight) {
             return;
         }
