@@ -137,11 +137,12 @@ void CRouteSearch::Relax(uint32_t state) {
     const CRoadLinkTable& links = m_pMap->m_RoadLinks;
     const int32_t linkCount = links.GetCount();
     uint32_t first = from.FirstLink();
-    if (first == RouteNodeState::kNoLink) {
+    if (first == RouteNodeState::kNoLink || first >= static_cast<uint32_t>(linkCount)) {
         return;
     }
-    for (auto j = static_cast<int32_t>(first); j < linkCount; ++j) {
-        const auto* link = links.At<RoadLink>(j);
+    const RoadLink* link = links.At<RoadLink>(static_cast<int32_t>(first));
+    const RoadLink* const tableEnd = links.At<RoadLink>(0) + linkCount;
+    for (; link < tableEnd; ++link) {
         if (link->fromSegment != segment || static_cast<uint32_t>(link->FromEnd()) != end) {
             break;
         }

@@ -117,4 +117,20 @@ TEST_F(RouteEmit, ARouteThatCannotGrowIsLeftEmpty) {
     EXPECT_EQ(unallocated.GetCount(), 0);
 }
 
+// The point count must fit the result's 16 bits below the failure value:
+// driving segments 1 to 329 of 200 points each makes a route of 65800.
+TEST(RouteEmitLimit, ARouteTooLongToCountFailsAndIsLeftEmpty) {
+    CMapData map;
+    test_maps::FillSampleMap(map, {.objectsPerLayer = 330, .roadPoints = 200, .withPolynomial = false});
+    std::vector<fw::Point> buffer(ObjectRec::kMaxWordCount + 1);
+    CRouteSearch search;
+    CRouteResult route;
+    ASSERT_EQ(search.AttachMap(&map), 1);
+    ASSERT_EQ(search.FindRoute(0, 1, 329, 1), 1);
+    EXPECT_EQ(search.EmitRoute(329, 1, &route, buffer), CRouteSearch::kEmitFailed);
+    EXPECT_EQ(route.GetCount(), 0);
+    ASSERT_EQ(search.FindRoute(0, 1, 300, 1), 1);
+    EXPECT_EQ(search.EmitRoute(300, 1, &route, buffer), 300 * 200);
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "common/BlockMemory.h"
 #include "mapdata/MapData.h"
+#include "mapdata/InterfaceLanguage.h"
 #include "nav/RouteSearch.h"
+#include "platform/Cp1251.h"
 #include "platform/WaitCursor.h"
 #include "tests/nav/RouteTestSupport.h"
 #include "tests/support/TestEnvironment.h"
@@ -226,25 +228,35 @@ protected:
 int RouteSearchMemory::s_waitsAtFailure = -1;
 
 TEST_F(RouteSearchMemory, NoRoomForTheStatesKeepsItsMessageForLater) {
-    CMapData map;
-    SetNetwork(map, 2, {{0, 0, 1, 0, 1}, {1, 0, 1, 1, 1}});
-    CRouteSearch search;
-    ASSERT_EQ(search.AttachMap(&map), 1);
-    test_env::Messages().Reset();
-    block_memory::SetFailureHook(&FailLargeBlocks);
-    EXPECT_EQ(search.FindRoute(0, 0, 1, 1), 0);
-    block_memory::SetFailureHook(nullptr);
+    struct Language {
+        uint16_t english;
+        std::string text;
+    };
+    for (const Language& language : {Language{1, "Not enough memory for recalc route"},
+                                     Language{0, "Мало памяти для расчета маршрута"_cp1251}}) {
+        CMapData map;
+        SetNetwork(map, 2, {{0, 0, 1, 0, 1}, {1, 0, 1, 1, 1}});
+        CRouteSearch search;
+        ASSERT_EQ(search.AttachMap(&map), 1);
+        test_env::Messages().Reset();
+        s_waitsAtFailure = -1;
+        block_memory::SetFailureHook(&FailLargeBlocks);
+        EXPECT_EQ(search.FindRoute(0, 0, 1, 1), 0);
+        block_memory::SetFailureHook(nullptr);
 
-    EXPECT_EQ(s_waitsAtFailure, 1);  // the wait cursor showed during the search
-    EXPECT_EQ(fw::WaitCursorCount(), 0);
-    EXPECT_EQ(search.m_pMap, nullptr);
-    EXPECT_TRUE(test_env::Messages().shown().empty());
-    ASSERT_TRUE(search.HasDeferredMessage());
-    search.ShowDeferredMessage();
-    ASSERT_EQ(test_env::Messages().shown().size(), 1u);
-    EXPECT_EQ(test_env::Messages().shown()[0].text, "Not enough memory for recalc route");
-    search.ShowDeferredMessage();
-    EXPECT_EQ(test_env::Messages().shown().size(), 1u);  // shown once
+        EXPECT_EQ(s_waitsAtFailure, 1);  // the wait cursor showed during the search
+        EXPECT_EQ(fw::WaitCursorCount(), 0);
+        EXPECT_EQ(search.m_pMap, nullptr);
+        EXPECT_TRUE(test_env::Messages().shown().empty());
+        ASSERT_TRUE(search.HasDeferredMessage());
+        interface_language::BindFlag(&language.english);
+        search.ShowDeferredMessage();
+        interface_language::BindFlag(nullptr);
+        ASSERT_EQ(test_env::Messages().shown().size(), 1u);
+        EXPECT_EQ(test_env::Messages().shown()[0].text, language.text);
+        search.ShowDeferredMessage();
+        EXPECT_EQ(test_env::Messages().shown().size(), 1u);  // shown once
+    }
 }
 
 }  // namespace
