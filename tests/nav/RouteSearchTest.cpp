@@ -227,13 +227,18 @@ protected:
 };
 int RouteSearchMemory::s_waitsAtFailure = -1;
 
+struct MemoryMessage {
+    uint16_t english;
+    const char* text;
+};
+
+const MemoryMessage kMemoryMessages[] = {
+    {1, "Not enough memory for recalc route"},
+    {0, "Мало памяти для расчета маршрута"_cp1251},
+};
+
 TEST_F(RouteSearchMemory, NoRoomForTheStatesKeepsItsMessageForLater) {
-    struct Language {
-        uint16_t english;
-        std::string text;
-    };
-    for (const Language& language : {Language{1, "Not enough memory for recalc route"},
-                                     Language{0, "Мало памяти для расчета маршрута"_cp1251}}) {
+    for (const MemoryMessage& language : kMemoryMessages) {
         CMapData map;
         SetNetwork(map, 2, {{0, 0, 1, 0, 1}, {1, 0, 1, 1, 1}});
         CRouteSearch search;
@@ -253,7 +258,7 @@ TEST_F(RouteSearchMemory, NoRoomForTheStatesKeepsItsMessageForLater) {
         search.ShowDeferredMessage();
         interface_language::BindFlag(nullptr);
         ASSERT_EQ(test_env::Messages().shown().size(), 1u);
-        EXPECT_EQ(test_env::Messages().shown()[0].text, language.text);
+        EXPECT_EQ(test_env::Messages().shown()[0].text, std::string(language.text));
         search.ShowDeferredMessage();
         EXPECT_EQ(test_env::Messages().shown().size(), 1u);  // shown once
     }
