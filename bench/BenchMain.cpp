@@ -21,7 +21,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
+            // Aggregates of repetitions too, named with their statistic.
+            if (run.run_type == Run::RT_Iteration || run.run_type == Run::RT_Aggregate) {
                 m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
             }
         }

@@ -1,9 +1,29 @@
-// Writes sample maps of several shapes into a folder as the fuzzer's
-// starting corpus.
+// Writes sample maps of several shapes and a route file into a folder as
+// the fuzzers' starting corpus.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "nav/RouteFile.h"
+#include "nav/RoutePoint.h"
 #include "tests/support/MapBuilder.h"
+
+namespace {
+
+void WriteRouteFile(const std::string& path) {
+    std::vector<uint8_t> bytes(route_file::kHeaderText, route_file::kHeaderText + route_file::kHeaderSize);
+    const uint32_t head[2] = {route_file::kVersion, 3};
+    const auto* headBytes = reinterpret_cast<const uint8_t*>(head);
+    bytes.insert(bytes.end(), headBytes, headBytes + sizeof head);
+    for (int32_t i = 0; i < 3; ++i) {
+        RoutePoint p{RoutePoint::kRecordSize, i * 1000000, -i * 700000, "1"};
+        const auto* raw = reinterpret_cast<const uint8_t*>(&p);
+        bytes.insert(bytes.end(), raw, raw + sizeof p);
+    }
+    test_maps::WriteFileBytes(path, bytes);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -21,5 +41,6 @@ int main(int argc, char** argv) {
     for (const test_maps::MapShape& shape : shapes) {
         test_maps::WriteSampleMap(folder + "/seed-" + std::to_string(index++) + ".pkv", shape);
     }
+    WriteRouteFile(folder + "/route.kvr");
     return 0;
 }
