@@ -33,8 +33,10 @@ CSharedMap::CSharedMap() {
 }
 
 CSharedMap::~CSharedMap() {
+    // The worker stops first, so no late journal load refills the list.
+    m_Jams.StopWorker();
     if (m_bJamEditingOff == 0) {
-        m_Jams.RemoveAll(*this);
+        m_Jams.RemoveAll(this, true);
     }
     CSharedMap::Close();
 }
@@ -90,7 +92,7 @@ int32_t CSharedMap::SaveToArchive(fw::Archive& archive) {
     SaveOutcome outcome;
     {
         fw::LockGuard guard(m_Lock);
-        m_Jams.RemoveAll(*this);
+        m_Jams.RemoveAll(this, false);
         outcome = SaveQuietly(archive.GetFile());
     }
     if (outcome == SaveOutcome::WriteFailed) {

@@ -64,6 +64,15 @@ public:
     int32_t FindObjectByName(char* out, uint32_t firstPartOffset, int32_t startObject,
                              const char* text, std::size_t capacity) const;
 
+    // Adds a jam in segment order, or steps the direction of the segment's
+    // jam one on (forward, backward, both, ended); the new item's level and
+    // reason replace the old. Returns 1.
+    uint16_t ToggleJam(JamItem* item);
+    // The names of the jam log and journal beside the map (buffers of
+    // kFileNameSize; an empty name when it would not fit).
+    char* GetJamLogName(char* out) const;
+    char* GetJamJournalName(char* out) const;
+
     // Asks every window of the owning document to repaint, with
     // `rerender` after rendering the map again.
     void RedrawViews(uint16_t rerender);
