@@ -83,15 +83,15 @@ TEST_F(JamListTest, InsertRefusesWhatCannotBeStored) {
     EXPECT_EQ(m_map.m_Jams.InsertJam(&forward, 1, &m_map.m_RoadLinks), -1) << "past the end";
     EXPECT_EQ(m_map.m_Jams.InsertJam(&forward, -1, &m_map.m_RoadLinks), -1);
     EXPECT_EQ(m_map.m_Jams.GetCount(), 0);
-    EXPECT_FALSE(m_map.m_RoadLinks.FindLink(1, 1, 1, 0)->IsClosed());
+    EXPECT_FALSE(jam_test::IsClosed(m_map, 1, 1));
 }
 
 TEST_F(JamListTest, SegmentBeyondTheLinkTablesRangeClosesNothing) {
     // 0x10001 cut to 16 bits would be segment 1.
     JamItem far = JamItem::Make(0x10001, 3, 0, 0);
     ASSERT_EQ(m_map.m_Jams.InsertJam(&far, 0, &m_map.m_RoadLinks), 0);
-    EXPECT_FALSE(m_map.m_RoadLinks.FindLink(1, 1, 1, 0)->IsClosed());
-    EXPECT_FALSE(m_map.m_RoadLinks.FindLink(1, 0, 1, 1)->IsClosed());
+    EXPECT_FALSE(jam_test::IsClosed(m_map, 1, 1));
+    EXPECT_FALSE(jam_test::IsClosed(m_map, 1, 0));
     EXPECT_EQ(m_map.m_Jams.Item(0).savedForwardCost, JamItem::kNothingSaved);
 }
 
@@ -118,8 +118,8 @@ TEST_F(JamListTest, ToggleKeepsSegmentOrderAndStepsTheDirection) {
     }
     ASSERT_EQ(m_map.m_Jams.GetCount(), 2);
     EXPECT_EQ(m_map.m_Jams.Item(1).Segment(), 4u);
-    EXPECT_FALSE(m_map.m_RoadLinks.FindLink(3, 1, 3, 0)->IsClosed());
-    EXPECT_FALSE(m_map.m_RoadLinks.FindLink(3, 0, 3, 1)->IsClosed());
+    EXPECT_FALSE(jam_test::IsClosed(m_map, 3, 1));
+    EXPECT_FALSE(jam_test::IsClosed(m_map, 3, 0));
 }
 
 TEST_F(JamListTest, ToggleCycleLogsEachOldItemWhileEditingIsOn) {
@@ -163,8 +163,8 @@ TEST_F(JamListTest, RemoveAllLogsOnlyWhenAskedAndEditingIsOn) {
         m_clock.Advance(60);
         m_map.m_Jams.RemoveAll(&m_map, c.log);
         EXPECT_EQ(m_map.m_Jams.GetCount(), 0);
-        EXPECT_FALSE(m_map.m_RoadLinks.FindLink(0, 1, 0, 0)->IsClosed());
-        EXPECT_FALSE(m_map.m_RoadLinks.FindLink(4, 0, 4, 1)->IsClosed());
+        EXPECT_FALSE(jam_test::IsClosed(m_map, 0, 1));
+        EXPECT_FALSE(jam_test::IsClosed(m_map, 4, 0));
         const std::string log = std::filesystem::exists(m_folder + "/city_JL.csv") ? Log() : "";
         const std::string times = Stamp(m_clock.Now() - 60) + "," + Stamp(m_clock.Now()) + ",";
         EXPECT_EQ(log, c.logged ? times + "000000,FW,1,0\r\n" + times + "000000,RV,1,0\r\n" + times +

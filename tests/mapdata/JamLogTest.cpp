@@ -93,7 +93,7 @@ TEST(JamLogTest, JamWithoutALogIsEndedSilently) {
     map.ToggleJam(&item);
     map.ToggleJam(&item);
     EXPECT_EQ(map.m_Jams.GetCount(), 0);
-    EXPECT_FALSE(map.m_RoadLinks.FindLink(1, 1, 1, 0)->IsClosed());
+    EXPECT_FALSE(jam_test::IsClosed(map, 1, 1));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "mapdata/JamList.h"
 #include "mapdata/MapOwnerDocument.h"
 #include "mapdata/SharedMap.h"
@@ -109,6 +111,18 @@ inline void FillJamMap(CSharedMap& map, const std::string& fileName) {
     }
     map.m_Header.checksum = kChecksum;
     std::snprintf(map.m_szFileName, sizeof map.m_szFileName, "%s", fileName.c_str());
+}
+
+// Whether the along-segment link leaving `segment` at `fromEnd` is closed;
+// a link the table lacks fails the test.
+inline bool IsClosed(const CSharedMap& map, uint32_t segment, int32_t fromEnd) {
+    auto s = static_cast<uint16_t>(segment);
+    const RoadLink* link = map.m_RoadLinks.FindLink(s, fromEnd, s, 1 - fromEnd);
+    if (link == nullptr) {
+        ADD_FAILURE() << "no link from segment " << segment << " end " << fromEnd;
+        return false;
+    }
+    return link->IsClosed();
 }
 
 // The list as (segment, direction, level, reason) words, for comparisons.
