@@ -1,6 +1,7 @@
 // CJamList: the journal group. The journal is the only state that running
 // copies of the program share: the map's content checksum, the time it was
 // written and one JamJournalEntry per jam, in list order.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -65,7 +66,8 @@ T ReadAt(const std::vector<uint8_t>& bytes, std::size_t at) {
 // The whole file, up to what a journal of this map can hold: one entry per
 // road object (a longer tail is not one any writer makes and is ignored).
 std::vector<uint8_t> ReadJournalBytes(fw::File& file, const RoadObjects& roads) {
-    const std::size_t limit = kHeaderBytes + 4 * std::size_t{roads.end - roads.first} + 3;
+    const uint64_t longest = kHeaderBytes + 4 * uint64_t{roads.end - roads.first} + 3;
+    const auto limit = static_cast<std::size_t>(std::min(longest, file.GetLength()));
     std::vector<uint8_t> bytes(limit);
     std::size_t filled = 0;
     while (filled < limit) {
