@@ -101,6 +101,11 @@ int32_t CSharedMap::SaveToArchive(fw::Archive& archive) {
     return outcome == SaveOutcome::Saved ? 1 : 0;
 }
 
+void CSharedMap::SetOwnerDocument(MapOwnerDocument* document) {
+    fw::LockGuard guard(m_Lock);
+    m_pOwnerDoc = document;
+}
+
 void CSharedMap::RedrawViews(uint16_t rerender) {
     fw::LockGuard guard(m_Lock);
     if (m_pOwnerDoc != nullptr) {

@@ -20,7 +20,7 @@ extern std::atomic<uint8_t> g_bStopRequested;
 
 // The map object that documents share: a loaded map with its reference
 // count, owning document, lock, correction track, jams and worker thread,
-// and user point objects.
+// and user point objects. The jam operations are in SharedMapJams.cpp.
 class CSharedMap : public CMapData {
 public:
     static constexpr int kMaxTrackPoints = 30000;
@@ -72,6 +72,10 @@ public:
     // kFileNameSize; an empty name when it would not fit).
     char* GetJamLogName(char* out) const;
     char* GetJamJournalName(char* out) const;
+
+    // Makes `document` the owning document (null: none), under the lock,
+    // since the worker reads it.
+    void SetOwnerDocument(MapOwnerDocument* document);
 
     // Asks every window of the owning document to repaint, with
     // `rerender` after rendering the map again.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStringList>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "tests/mapdata/JamTestSupport.h"
+#include "tests/mapdata/PeerProcess.h"
 #include "tests/mapdata/peer/JamPeerScript.h"
 
 namespace {
@@ -45,19 +44,14 @@ PeerLine ParseLine(const std::string& text) {
 // One running peer and every line it printed.
 class Peer {
 public:
-    explicit Peer(const QStringList& arguments) {
-        m_process.start(KV99_JAM_PEER, arguments);
-        m_process.waitForStarted();
-    }
-    ~Peer() { Finish(); }
+    explicit Peer(const std::vector<std::string>& arguments) : m_process(KV99_JAM_PEER, arguments) {}
 
     // Reads what the peer has printed so far, waiting up to `ms` for more.
     void Read(int ms) {
-        if (!m_process.canReadLine()) {
-            m_process.waitForReadyRead(ms);
-        }
-        while (m_process.canReadLine()) {
-            lines.push_back(ParseLine(m_process.readLine().trimmed().toStdString()));
+        std::string text;
+        while (m_process.ReadLine(text, ms)) {
+            lines.push_back(ParseLine(text));
+            ms = 0;
         }
     }
     const PeerLine* Last(const std::string& tag) const {
@@ -70,33 +64,23 @@ public:
     }
     bool WaitFor(const std::string& tag, int ms) {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (Last(tag) == nullptr && std::chrono::steady_clock::now() < until &&
-               m_process.state() == QProcess::Running) {
+        while (Last(tag) == nullptr && std::chrono::steady_clock::now() < until) {
             Read(20);
         }
-        Read(0);
         return Last(tag) != nullptr;
     }
-    void Send(const char* line) {
-        m_process.write(line);
-        m_process.waitForBytesWritten(1000);
-    }
+    void Send(const std::string& line) { m_process.Write(line); }
     // Ends its input and waits for it to leave; its exit code, or -1.
     int Finish() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.closeWriteChannel();
-            while (m_process.state() != QProcess::NotRunning && m_process.waitForFinished(100) == false) {
-                Read(0);
-            }
-            Read(0);
-        }
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        int code = m_process.Wait();
+        Read(0);
+        return code;
     }
 
     std::vector<PeerLine> lines;
 
 private:
-    QProcess m_process;
+    PeerProcess m_process;
 };
 
 std::string UtcStamp(int64_t time) {
@@ -165,16 +149,16 @@ TEST_P(JamPeerTest, FollowersConvergeOnTheMarkersJams) {
 
     const int followerCount = GetParam();
     const std::string folder = jam_test::Folder("peers-" + std::to_string(followerCount));
-    const QString map = QString::fromStdString(folder + "/demo.pkv");
-    ASSERT_EQ(QProcess::execute(KV99_MAPGEN, {map}), 0);
+    const std::string map = folder + "/demo.pkv";
+    ASSERT_EQ(PeerProcess(KV99_MAPGEN, {map}).Wait(), 0);
 
-    Peer marker({"mark", map, QString::number(kChanges), QString::number(kSeed), QString::number(kClockStep)});
+    Peer marker({"mark", map, std::to_string(kChanges), std::to_string(kSeed), std::to_string(kClockStep)});
     ASSERT_TRUE(marker.WaitFor("ready", 30000));
     const int64_t clockStart = marker.Last("ready")->numbers.at(0);
 
     std::vector<std::unique_ptr<Peer>> followers;
     for (int i = 0; i < followerCount; ++i) {
-        followers.push_back(std::make_unique<Peer>(QStringList{"follow", map}));
+        followers.push_back(std::make_unique<Peer>(std::vector<std::string>{"follow", map}));
     }
     for (auto& follower : followers) {
         ASSERT_TRUE(follower->WaitFor("held", 30000)) << "the empty journal loads on the first cycle";

@@ -94,30 +94,28 @@ private:
     MapView* m_view;
 };
 
-std::unique_ptr<CSharedMap> LoadMap(const char* path) {
+// The owning document is in place before the worker's first poll, which
+// would otherwise find none and wait a hundred cycles.
+bool LoadMap(CSharedMap& map, const char* path, MapOwnerDocument& document) {
     fw::File file;
     fw::FileException error;
     if (!file.Open(path, fw::File::kModeRead | fw::File::kShareDenyWrite, &error)) {
         std::fprintf(stderr, "kv99_jam_peer: %s\n", error.what());
-        return nullptr;
+        return false;
     }
-    auto map = std::make_unique<CSharedMap>();
-    return map->LoadFromFile(file, path) != 0 ? std::move(map) : nullptr;
+    map.SetOwnerDocument(&document);
+    return map.LoadFromFile(file, path) != 0;
 }
 
 int Follow(const char* path) {
-    std::unique_ptr<CSharedMap> map = LoadMap(path);
-    if (!map) {
-        return 1;
-    }
+    auto map = std::make_unique<CSharedMap>();
     PrintingView view(*map);
     PeerDocument document(&view);
-    {
-        fw::LockGuard guard(map->m_Lock);
-        map->m_pOwnerDoc = &document;
-        std::printf("ready %lld\n", MonotonicMs());
-        std::fflush(stdout);
+    if (!LoadMap(*map, path, document)) {
+        return 1;
     }
+    std::printf("ready %lld\n", MonotonicMs());
+    std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line == "list") {
@@ -126,7 +124,7 @@ int Follow(const char* path) {
         }
     }
     map->m_Jams.StopWorker();
-    map->m_pOwnerDoc = nullptr;
+    map->SetOwnerDocument(nullptr);
     return 0;
 }
 
@@ -136,14 +134,13 @@ int Mark(const char* path, long changes, unsigned seed, int64_t clockStep) {
     if (clockStep > 0) {
         fw::FixSystemReadings(&clock);
     }
-    std::unique_ptr<CSharedMap> map = LoadMap(path);
-    if (!map) {
+    auto map = std::make_unique<CSharedMap>();
+    PeerDocument document(nullptr);
+    if (!LoadMap(*map, path, document)) {
         return 1;
     }
-    PeerDocument document(nullptr);
     {
         fw::LockGuard guard(map->m_Lock);
-        map->m_pOwnerDoc = &document;
         // What entering jam marking does.
         map->m_bJamEditingOff = 0;
         map->m_Jams.RemoveAll(map.get(), true);
