@@ -1,25 +1,56 @@
 #include "mapdata/JamList.h"
 
-#include <chrono>
+#include <cstdio>
 
+#include "mapdata/JamLog.h"
+#include "mapdata/RoadLinkTable.h"
 #include "mapdata/SharedMap.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
-constexpr auto kCycle = std::chrono::milliseconds(100);
-constexpr auto kIdleCycle = std::chrono::milliseconds(300);
+// The along-segment link leaving the segment at `fromEnd`; the link table
+// addresses segments in 16 bits, so a larger segment has none.
+RoadLink* AlongSegmentLink(CRoadLinkTable& links, uint32_t segment, int32_t fromEnd) {
+    if (segment > 0xFFFF) {
+        return nullptr;
+    }
+    auto s = static_cast<uint16_t>(segment);
+    return links.FindLink(s, fromEnd, s, 1 - fromEnd);
+}
 
-void RestoreCost(CRoadLinkTable& links, uint32_t segment, int32_t fromEnd, uint16_t saved) {
+void CloseLink(CRoadLinkTable& links, uint32_t segment, int32_t fromEnd, uint16_t& saved) {
+    if (RoadLink* link = AlongSegmentLink(links, segment, fromEnd)) {
+        saved = link->Cost();
+        link->SetCost(RoadLink::kClosedCost);
+    }
+}
+
+void RestoreLink(CRoadLinkTable& links, uint32_t segment, int32_t fromEnd, uint16_t saved) {
     if (saved == JamItem::kNothingSaved) {
         return;
     }
-    auto s = static_cast<uint16_t>(segment);
-    if (RoadLink* link = links.FindLink(s, fromEnd, s, 1 - fromEnd)) {
+    if (RoadLink* link = AlongSegmentLink(links, segment, fromEnd)) {
         link->SetCost(saved);
     }
 }
 
+void RestoreLinks(CRoadLinkTable* links, const JamItem& item) {
+    if (links == nullptr || links->GetCount() == 0) {
+        return;
+    }
+    RestoreLink(*links, item.Segment(), 1, item.savedForwardCost);
+    RestoreLink(*links, item.Segment(), 0, item.savedBackwardCost);
+}
+
 }  // namespace
+
+JamItem JamItem::Make(uint32_t segment, uint32_t direction, uint32_t level, uint32_t reason) {
+    JamItem item{(level & 0x0F) | ((reason & 0x0F) << 4) | ((segment & kSegmentMask) << 8),
+                 kNothingSaved, kNothingSaved, 0};
+    item.SetDirection(direction);
+    return item;
+}
 
 CJamList::CJamList() { m_nElemSize = sizeof(JamItem); }
 
@@ -28,51 +59,52 @@ CJamList::~CJamList() {
     CRecordBuffer::Clear();
 }
 
-void CJamList::RemoveAll(CSharedMap& map) {
+int32_t CJamList::InsertJam(const JamItem* item, int32_t index, CRoadLinkTable* links) {
+    if (item->Direction() == 0 || index < 0 || index > GetCount()) {
+        return -1;
+    }
+    JamItem copy = *item;
+    copy.timeSet = static_cast<int32_t>(fw::CurrentTime());
+    if (InsertAt(&copy, index) < 0) {
+        return -1;
+    }
+    if (links != nullptr && links->GetCount() > 0) {
+        JamItem& stored = *At<JamItem>(index);
+        if (stored.Forward()) {
+            CloseLink(*links, stored.Segment(), 1, stored.savedForwardCost);
+        }
+        if (stored.Backward()) {
+            CloseLink(*links, stored.Segment(), 0, stored.savedBackwardCost);
+        }
+    }
+    return index;
+}
+
+void CJamList::RemoveJam(CSharedMap& map, int32_t index, CRoadLinkTable* links) {
+    if (index < 0 || index >= GetCount()) {
+        return;
+    }
     fw::LockGuard guard(map.m_Lock);
+    const JamItem item = Item(index);
+    RestoreLinks(links, item);
+    if (map.m_bJamEditingOff == 0) {
+        std::FILE* log = OpenJamLog(map);
+        WriteJamLogLine(log, &item);
+        CloseJamLog(log);
+    }
+    RemoveAt(index, 1);
+}
+
+void CJamList::RemoveAll(CSharedMap* map, bool log) {
+    if (map == nullptr) {
+        return;
+    }
+    fw::LockGuard guard(map->m_Lock);
+    std::FILE* file = log && map->m_bJamEditingOff == 0 ? OpenJamLog(*map) : nullptr;
     for (int32_t i = 0; i < GetCount(); ++i) {
-        const JamItem item = *At<JamItem>(i);
-        if (item.Forward()) {
-            RestoreCost(map.m_RoadLinks, item.Segment(), 1, item.savedForwardCost);
-        }
-        if (item.Backward()) {
-            RestoreCost(map.m_RoadLinks, item.Segment(), 0, item.savedBackwardCost);
-        }
+        RestoreLinks(&map->m_RoadLinks, Item(i));
+        WriteJamLogLine(file, &Item(i));
     }
     m_nSize = 0;
-}
-
-bool CJamList::StartWorker(CSharedMap& map) {
-    if (HasWorker()) {
-        return false;
-    }
-    // The flag is up before the thread first tests it.
-    m_nWorkerRun = 1;
-    m_Worker = std::thread(JamWorkerThread, &map);
-    return true;
-}
-
-void CJamList::StopWorker() {
-    {
-        std::lock_guard<std::mutex> lock(m_WakeMutex);
-        m_nWorkerRun = 0;
-    }
-    m_Wake.notify_all();
-    if (m_Worker.joinable()) {
-        m_Worker.join();
-    }
-}
-
-bool CJamList::WaitForNextCycle(std::chrono::milliseconds pause) {
-    std::unique_lock<std::mutex> lock(m_WakeMutex);
-    return !m_Wake.wait_for(lock, pause, [this] { return m_nWorkerRun.load() == 0; });
-}
-
-void JamWorkerThread(CSharedMap* map) {
-    CJamList& jams = map->m_Jams;
-    jams.m_bWorkerAlive = 1;
-    // While the jam statistics are open the worker only idles.
-    while (jams.WaitForNextCycle(map->m_bStatisticsOpen.load() != 0 ? kIdleCycle : kCycle)) {
-    }
-    jams.m_bWorkerAlive = 0;
+    CloseJamLog(file);
 }

@@ -33,8 +33,10 @@ CSharedMap::CSharedMap() {
 }
 
 CSharedMap::~CSharedMap() {
+    // The worker stops first, so no late journal load refills the list.
+    m_Jams.StopWorker();
     if (m_bJamEditingOff == 0) {
-        m_Jams.RemoveAll(*this);
+        m_Jams.RemoveAll(this, true);
     }
     CSharedMap::Close();
 }
@@ -90,13 +92,18 @@ int32_t CSharedMap::SaveToArchive(fw::Archive& archive) {
     SaveOutcome outcome;
     {
         fw::LockGuard guard(m_Lock);
-        m_Jams.RemoveAll(*this);
+        m_Jams.RemoveAll(this, false);
         outcome = SaveQuietly(archive.GetFile());
     }
     if (outcome == SaveOutcome::WriteFailed) {
         map_messages::ShowString(res::IDS_UNABLE_TO_SAVE_FILE);
     }
     return outcome == SaveOutcome::Saved ? 1 : 0;
+}
+
+void CSharedMap::SetOwnerDocument(MapOwnerDocument* document) {
+    fw::LockGuard guard(m_Lock);
+    m_pOwnerDoc = document;
 }
 
 void CSharedMap::RedrawViews(uint16_t rerender) {

@@ -20,7 +20,7 @@ extern std::atomic<uint8_t> g_bStopRequested;
 
 // The map object that documents share: a loaded map with its reference
 // count, owning document, lock, correction track, jams and worker thread,
-// and user point objects.
+// and user point objects. The jam operations are in SharedMapJams.cpp.
 class CSharedMap : public CMapData {
 public:
     static constexpr int kMaxTrackPoints = 30000;
@@ -63,6 +63,19 @@ public:
     char* GetObjectName(char* out, int32_t object, std::size_t capacity) const;
     int32_t FindObjectByName(char* out, uint32_t firstPartOffset, int32_t startObject,
                              const char* text, std::size_t capacity) const;
+
+    // Adds a jam in segment order, or steps the direction of the segment's
+    // jam one on (forward, backward, both, ended); the new item's level and
+    // reason replace the old. Returns 1.
+    uint16_t ToggleJam(JamItem* item);
+    // The names of the jam log and journal beside the map (buffers of
+    // kFileNameSize; an empty name when it would not fit).
+    char* GetJamLogName(char* out) const;
+    char* GetJamJournalName(char* out) const;
+
+    // Makes `document` the owning document (null: none), under the lock,
+    // since the worker reads it.
+    void SetOwnerDocument(MapOwnerDocument* document);
 
     // Asks every window of the owning document to repaint, with
     // `rerender` after rendering the map again.

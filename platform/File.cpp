@@ -305,6 +305,15 @@ std::string File::GetFileName() const {
     return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
 }
 
+std::optional<FileIdentity> File::Identity() const {
+    int fd = m_targetFd >= 0 ? m_targetFd : m_fd;
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
 void File::RequireOpen() const {
     if (m_fd < 0) {
         throw FileException(FileException::kInvalidFile, EBADF, m_path);

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include <optional>
+
 #include "platform/FileException.h"
+#include "platform/FileIdentity.h"
 
 // A binary file with the framework's open modes, share modes and errors.
 //
@@ -78,6 +81,9 @@ public:
     const std::string& GetFilePath() const { return m_path; }
     // The text after the path's last '/' or '\\'.
     std::string GetFileName() const;
+    // The file this object has open (a replacing file: the one it replaces),
+    // whatever its path names now; nothing when there is none.
+    std::optional<FileIdentity> Identity() const;
 
 private:
     void OpenOrThrow(const std::string& path, uint32_t flags);

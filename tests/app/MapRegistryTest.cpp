@@ -275,9 +275,9 @@ TEST_F(MapRegistryTest, UpdateAllMapViewsRepaintsTheDrawnMapsWithoutRendering) {
     OneViewDocument baseDocument;
     OneViewDocument otherDocument;
     OneViewDocument viewDocument;
-    base->m_pOwnerDoc = &baseDocument;
-    other->m_pOwnerDoc = &otherDocument;
-    view->m_pOwnerDoc = &viewDocument;
+    base->SetOwnerDocument(&baseDocument);
+    other->SetOwnerDocument(&otherDocument);
+    view->SetOwnerDocument(&viewDocument);
 
     m_app.UpdateAllMapViews();
 
@@ -288,7 +288,7 @@ TEST_F(MapRegistryTest, UpdateAllMapViewsRepaintsTheDrawnMapsWithoutRendering) {
         EXPECT_FALSE(rerender);
     }
     for (CSharedMap* map : {view, other, base}) {
-        map->m_pOwnerDoc = nullptr;
+        map->SetOwnerDocument(nullptr);
         m_app.CloseMap(map);
     }
 }
