@@ -118,6 +118,9 @@ void CMapViewEngine::RecomputeAnchor(const CSharedMap& map) {
         return;
     }
     int16_t layer = map.FindLayerOfObject(selection);
+    if (layer < 0) {
+        return;
+    }
     const LayerRec& layerRec = *map.GetLayer(layer);
     uint32_t name = map.GetObject(selection)->NameOffset();
     bool matesByName = !layerRec.HasTwoPartNames() && name != kNoName;
