@@ -6,8 +6,10 @@
 
 #include "common/BlockMemory.h"
 #include "mapdata/InterfaceLanguage.h"
+#include "nav/RouteFile.h"
 #include "platform/Cp1251.h"
 #include "tests/render/ViewEngineFixture.h"
+#include "tests/support/MapBuilder.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace render_test {
@@ -44,6 +46,42 @@ TEST_F(ViewEngineTest, AttachSetsOverlaysMirrorsAndBuffers) {
     // The menu follows the new state: Zoomer pressed, no mode checked.
     EXPECT_EQ(window.pressed, std::vector<std::string>{"Zoomer"});
     EXPECT_FALSE(window.checks.at(32812));
+}
+
+// A window's own reset runs too: the most derived one.
+TEST_F(ViewEngineTest, AttachRunsTheWindowsReset) {
+    class WindowEngine : public TestEngine {
+    public:
+        void ResetViewState() override {
+            TestEngine::ResetViewState();
+            overlayFlags |= OV_SCALE;
+            autoSeek = 0;
+        }
+    } windowEngine;
+    windowEngine.autoSeek = 1;
+    ASSERT_EQ(windowEngine.AttachMap(&mapPtr), 1);
+    EXPECT_EQ(windowEngine.overlayFlags, OV_JAMS | OV_POINTS | OV_VEHICLES | OV_SCALE);
+    EXPECT_EQ(windowEngine.autoSeek, 0);
+}
+
+TEST_F(ViewEngineTest, AttachReadsTheRouteFileBesideTheMap) {
+    std::optional<std::string> routePath = route_file::PathForMap(map->m_szFileName);
+    ASSERT_TRUE(routePath.has_value());
+    std::vector<uint8_t> bytes(route_file::kHeaderText, route_file::kHeaderText + 31);
+    const uint8_t versionAndCount[] = {0x00, 0x00, 0x01, 0x00, 2, 0, 0, 0};
+    bytes.insert(bytes.end(), std::begin(versionAndCount), std::end(versionAndCount));
+    for (int point = 0; point < 2; ++point) {
+        std::vector<uint8_t> record(20, 0);
+        record[0] = 20;
+        record[1 + 3] = static_cast<uint8_t>(0x10 + point);  // longitude, high byte
+        record[5 + 3] = 0x20;                                 // latitude, high byte
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    test_maps::WriteFileBytes(*routePath, bytes);
+    Attach();
+    ASSERT_EQ(engine.routeResult.GetCount(), 2);
+    EXPECT_GT(engine.routeResult.m_nRouteLength, 0u);
+    EXPECT_EQ(engine.routeShown, 0);  // the window shows it
 }
 
 TEST_F(ViewEngineTest, AttachingTheSameMapChangesNothing) {
