@@ -156,6 +156,7 @@ TEST_F(ViewEngineTest, BuffersFollowTheLargestOfTheThreeSizes) {
         EXPECT_EQ(view.m_Header.maxObjectPoints, static_cast<uint32_t>(c.expectedCapacity - 5))
             << c.name;
         EXPECT_EQ(viewEngine.DrawnMap(), map.get());
+        EXPECT_EQ(viewEngine.ActiveStyles(), &view.m_Styles);  // a view keeps its own styles
         viewEngine.AttachMap(nullptr);
         view.m_pPrototype = nullptr;
     }
