@@ -15,10 +15,7 @@
 namespace test_maps {
 namespace {
 
-struct MapPoint {
-    int32_t x;
-    int32_t y;
-};
+using MapPoint = fw::Point;
 
 constexpr uint8_t kStreetKind = 1;
 constexpr uint8_t kAvenueKind = 2;
@@ -49,6 +46,13 @@ std::vector<uint16_t> EncodePolyline(const std::vector<MapPoint>& points) {
     return words;
 }
 
+void Widen(MapFileHeader& header, MapPoint minX, MapPoint maxX, MapPoint minY, MapPoint maxY) {
+    header.xMin = std::min(uint32_t{header.xMin}, static_cast<uint32_t>(minX.x));
+    header.xMax = std::max(uint32_t{header.xMax}, static_cast<uint32_t>(maxX.x));
+    header.yMin = std::min(uint32_t{header.yMin}, static_cast<uint32_t>(minY.y));
+    header.yMax = std::max(uint32_t{header.yMax}, static_cast<uint32_t>(maxY.y));
+}
+
 class SampleMapBuilder {
 public:
     SampleMapBuilder(CMapData& map, const MapShape& shape) : m_map(map), m_shape(shape), m_random(shape.seed) {}
@@ -76,7 +80,6 @@ public:
             m_map.AllocateMapText(static_cast<uint32_t>(std::strlen(m_shape.mapText)));
             std::strcpy(m_map.m_pszMapText, m_shape.mapText);
         }
-        m_map.m_Header.maxObjectPoints = m_maxPoints;
         m_map.UpdateHeaderCounts();
     }
 
@@ -108,13 +111,8 @@ private:
     }
 
     void AddLayer(int16_t index, const char* name, uint8_t symbol) {
-        LayerRec layer{};
-        layer.firstObject = static_cast<uint32_t>(m_map.m_Objects.GetCount());
-        layer.firstCoord = static_cast<uint32_t>(m_map.m_Coords.GetCount());
-        layer.name = m_map.m_Dictionary.AddText(name, 0);
-        layer.layerId = static_cast<uint8_t>(10 + index);
-        layer.symbolId = symbol;
-        m_map.m_Layers.Add(&layer);
+        int16_t layer = AppendLayer(m_map, static_cast<uint8_t>(10 + index), 0, symbol);
+        m_map.GetLayer(layer)->name = m_map.m_Dictionary.AddText(name, 0);
     }
 
     MapPoint RandomPoint() {
@@ -123,34 +121,7 @@ private:
     }
 
     void AddObject(const std::vector<MapPoint>& points, uint32_t name, bool area) {
-        std::vector<uint16_t> words = EncodePolyline(points);
-        auto [minX, maxX] = std::minmax_element(points.begin(), points.end(),
-                                                [](auto a, auto b) { return a.x < b.x; });
-        auto [minY, maxY] = std::minmax_element(points.begin(), points.end(),
-                                                [](auto a, auto b) { return a.y < b.y; });
-        ObjectRec object{};
-        object.SetWordCount(static_cast<uint32_t>(words.size()));
-        object.SetNameOffset(name);
-        object.SetCode(static_cast<uint32_t>(m_map.m_Objects.GetCount()));
-        object.SetLastPart(true);
-        object.SetClosed(area);
-        object.SetArea(area);
-        object.SetCentreXCell(static_cast<uint8_t>((minX->x + maxX->x) / 2 / 256));
-        object.SetCentreYCell(static_cast<uint8_t>((minY->y + maxY->y) / 2 / 256));
-        object.SetHalfWidth(static_cast<uint8_t>((maxX->x - minX->x) / 2 / 256));
-        object.SetHalfHeight(static_cast<uint8_t>((maxY->y - minY->y) / 2 / 256));
-        m_map.m_Objects.Add(&object);
-        m_map.m_Coords.AddN(words.data(), static_cast<int32_t>(words.size()));
-        m_maxPoints = std::max(m_maxPoints, static_cast<uint32_t>(points.size()));
-        Widen(*minX, *maxX, *minY, *maxY);
-    }
-
-    void Widen(MapPoint minX, MapPoint maxX, MapPoint minY, MapPoint maxY) {
-        MapFileHeader& header = m_map.m_Header;
-        header.xMin = std::min(uint32_t{header.xMin}, static_cast<uint32_t>(minX.x));
-        header.xMax = std::max(uint32_t{header.xMax}, static_cast<uint32_t>(maxX.x));
-        header.yMin = std::min(uint32_t{header.yMin}, static_cast<uint32_t>(minY.y));
-        header.yMax = std::max(uint32_t{header.yMax}, static_cast<uint32_t>(maxY.y));
+        AppendObject(m_map, {points, name, area, area});
     }
 
     void AddBuildings() {
@@ -290,22 +261,60 @@ private:
     const MapShape& m_shape;
     std::mt19937 m_random;
     std::vector<int32_t> m_streets;
-    uint32_t m_maxPoints = 0;
 };
 
 }  // namespace
 
 void FillSampleMap(CMapData& map, const MapShape& shape) { SampleMapBuilder(map, shape).Build(); }
 
+int16_t AppendLayer(CMapData& map, uint8_t layerId, uint8_t flags, uint8_t symbolId) {
+    LayerRec layer{};
+    layer.firstObject = static_cast<uint32_t>(map.m_Objects.GetCount());
+    layer.firstCoord = static_cast<uint32_t>(map.m_Coords.GetCount());
+    layer.flags = flags;
+    layer.layerId = layerId;
+    layer.symbolId = symbolId;
+    map.m_Layers.Add(&layer);
+    return static_cast<int16_t>(map.m_Layers.GetCount() - 1);
+}
+
+int32_t AppendObject(CMapData& map, const ObjectShape& shape) {
+    const std::vector<MapPoint>& points = shape.points;
+    std::vector<uint16_t> words = EncodePolyline(points);
+    auto [minX, maxX] = std::minmax_element(points.begin(), points.end(),
+                                            [](auto a, auto b) { return a.x < b.x; });
+    auto [minY, maxY] = std::minmax_element(points.begin(), points.end(),
+                                            [](auto a, auto b) { return a.y < b.y; });
+    ObjectRec object{};
+    object.SetWordCount(static_cast<uint32_t>(words.size()));
+    object.SetNameOffset(shape.name);
+    object.SetCode(static_cast<uint32_t>(map.m_Objects.GetCount()));
+    object.SetLastPart(true);
+    object.SetClosed(shape.closed);
+    object.SetArea(shape.area);
+    object.SetCentreXCell(static_cast<uint8_t>((minX->x + maxX->x) / 2 / 256));
+    object.SetCentreYCell(static_cast<uint8_t>((minY->y + maxY->y) / 2 / 256));
+    object.SetHalfWidth(static_cast<uint8_t>((maxX->x - minX->x) / 2 / 256));
+    object.SetHalfHeight(static_cast<uint8_t>((maxY->y - minY->y) / 2 / 256));
+    int32_t index = map.m_Objects.Add(&object);
+    map.m_Coords.AddN(words.data(), static_cast<int32_t>(words.size()));
+    map.m_Header.maxObjectPoints =
+        std::max(map.m_Header.maxObjectPoints, static_cast<uint32_t>(points.size()));
+    Widen(map.m_Header, *minX, *maxX, *minY, *maxY);
+    return index;
+}
+
+void SaveMap(CMapData& map, const std::string& path) {
+    fw::File file(path, fw::File::kModeCreate | fw::File::kModeWrite);
+    if (map.Save(file) == 0) {
+        throw std::runtime_error("the map could not be saved");
+    }
+}
+
 std::vector<uint8_t> WriteSampleMap(const std::string& path, const MapShape& shape) {
     CMapData map;
     FillSampleMap(map, shape);
-    {
-        fw::File file(path, fw::File::kModeCreate | fw::File::kModeWrite);
-        if (map.Save(file) == 0) {
-            throw std::runtime_error("the sample map could not be saved");
-        }
-    }
+    SaveMap(map, path);
     return ReadFileBytes(path);
 }
 

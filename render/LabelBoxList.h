@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/RecordArray.h"
+#include "platform/Geometry.h"
+
+#pragma pack(push, 1)
+
+// A screen box taken by a symbol or a name: centre and half sizes.
+struct LabelBox {
+    int16_t cx;
+    int16_t cy;
+    uint8_t halfWidth;
+    uint8_t halfHeight;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(LabelBox) == 6);
+
+// The boxes taken during one render, so that no name or symbol is placed
+// over another. A derived list may store larger elements that begin with a
+// LabelBox; the tests walk by the list's own element size.
+class CLabelBoxList : public CRecordArray {
+public:
+    CLabelBoxList();
+    ~CLabelBoxList() override;
+
+    // 1 when the box overlaps no stored box.
+    int16_t IsFree(const LabelBox* box) const;
+    // 1 when some stored box is centred exactly on `centre` and the box
+    // overlaps none of the other stored boxes.
+    int16_t IsFreeExcept(const LabelBox* box, const fw::Point* centre) const;
+
+    // Boxes overlap only when they share area: touching edges do not count.
+    static bool Overlap(const LabelBox& a, const LabelBox& b);
+
+private:
+    LabelBox BoxAt(int32_t index) const;
+};

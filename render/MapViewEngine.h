@@ -1,0 +1,231 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "common/RecordArray.h"
+#include "mapdata/LayerStyleArray.h"
+#include "nav/RouteResult.h"
+#include "nav/RouteSearch.h"
+#include "platform/CanvasTypes.h"
+#include "platform/File.h"
+#include "platform/Geometry.h"
+#include "render/LabelBoxList.h"
+#include "render/MapProjection.h"
+
+namespace fw {
+class Canvas;
+class ImageCanvas;
+class MonoBitmap;
+}  // namespace fw
+
+class CMapData;
+class CSharedMap;
+struct LayerStyleRec;
+struct ObjectRec;
+struct PathLabelRec;
+struct PathPoint;
+struct PolygonEdge;
+
+// Bits of the state byte `stateFlags`.
+inline constexpr uint8_t ES_REDRAW = 0x01;
+inline constexpr uint8_t ES_RENDERING = 0x02;
+inline constexpr uint8_t ES_RERENDER = 0x04;
+inline constexpr uint8_t ES_DRAWMAP = 0x20;
+inline constexpr uint8_t ES_COLOR = 0x40;
+
+// Bits of the overlay byte `overlayFlags`.
+inline constexpr uint8_t OV_BLINK = 0x01;
+inline constexpr uint8_t OV_CROSS = 0x02;
+inline constexpr uint8_t OV_NAMEBOX = 0x04;
+inline constexpr uint8_t OV_TRACK = 0x08;
+inline constexpr uint8_t OV_JAMS = 0x10;
+inline constexpr uint8_t OV_SCALE = 0x20;
+inline constexpr uint8_t OV_POINTS = 0x40;
+inline constexpr uint8_t OV_VEHICLES = 0x80;
+
+// Everything one map window needs to show one map: the projection, the back
+// buffer, the renderer's working buffers, the selection, the window's GPS
+// trail, route and selected road segments, its own layer styles, and the
+// overlay and state bytes. The engine never owns the map: it holds the
+// document's map pointer.
+//
+// Its code lies in several files:
+//   MapViewEngine.cpp        construction, reset, map attachment and buffers
+//   MapViewEngineTools.cpp   menu check marks and drag tools
+//   MapViewEngineView.cpp    centre, scale, orientation, selection, view change
+//   MapViewEngineSearch.cpp  the drawn map and the object search
+// The painting, the filler, the renderer, the street lines and labels and
+// the object names define the operations declared for them below.
+class CMapViewEngine : public CMapProjection {
+public:
+    static constexpr int kTrailSize = 25;
+    static constexpr int kSegmentSlots = 120;
+    static constexpr int32_t kNoObject = -1;
+    static constexpr int32_t kNoAnchor = -1000;
+    static constexpr uint8_t kNoPenSelected = 100;
+    // Decode buffers hold this many points beyond the map's largest object.
+    static constexpr int32_t kPointBufferSpare = 5;
+    static constexpr int32_t kPathBufferSpare = 25;
+
+    CMapViewEngine();
+    ~CMapViewEngine() override;
+
+    void ResetViewState() override;
+
+    // 1 when a new map was attached and its buffers were allocated, else 0.
+    int16_t AttachMap(CSharedMap** ref);
+    void FreeMapBuffers();
+    void UpdateMenuChecks();
+    void SetMoverTool();
+    void SetZoomerTool();
+    void ShowScaleBar(bool on);
+    void SetRedrawFlag();
+    void SetSelection(int32_t index);
+    // Brings the object with that name or that index into view and selects
+    // it; 1 when found.
+    int16_t ShowObject(int32_t nameCode, int32_t index);
+    // Centres on the map point in `screen`, or in the client rectangle when
+    // none is given; with `redraw` the view change is applied.
+    void CenterOn(const fw::Point* mapPt, bool redraw, const fw::Rect* screen = nullptr);
+    // kKeepCoordinate for any of the three leaves it as it is.
+    void SetCenterAndScale(int32_t x, int32_t y, int32_t newScale);
+    // Brings the window up to date after the projection changed: painted at
+    // once on `dc`, or a deferred paint without one.
+    void ApplyViewChange(fw::Canvas* dc);
+    // The next pickable object from index `start` under a map point, or -1.
+    // `buf` (null: pointBuffer) must hold as many points as pointBuffer.
+    int32_t FindObjectAt(uint32_t start, const fw::Point* mapPt, fw::Point* buf);
+    void SetOrientation(int32_t newOrientation);
+    void GetCenterPoint(fw::Point* out) const;
+
+    // The state byte is written by the map's worker thread as well, so its
+    // bits change only through these atomic operations.
+    void SetStateFlags(uint8_t bits) { stateFlags.fetch_or(bits); }
+    void ClearStateFlags(uint8_t bits) { stateFlags.fetch_and(static_cast<uint8_t>(~bits)); }
+    bool HasStateFlag(uint8_t bit) const { return (stateFlags.load() & bit) != 0; }
+
+    // The map that `mapRef` points to, or null.
+    CSharedMap* AttachedMap() const;
+    // The map drawn and searched: the attached map's prototype when it is a
+    // view-type map, else the attached map; null without one.
+    CSharedMap* DrawnMap() const;
+    // The drawn map when it holds objects and the working buffers are
+    // there; null otherwise, which the drawing, search and anchor code take
+    // as "no map".
+    const CSharedMap* MapWithObjects() const;
+    // The window's own styles when it has any, else the document map's.
+    const CLayerStyleArray* ActiveStyles() const;
+    // Screen pixels per map unit.
+    float Zoom() const;
+
+    // Back-buffer painting and overlays.
+    // Renders the back buffer when it must change and paints it with the
+    // overlays. The window provides it until the engine's painting does.
+    virtual void PaintBackBuffer(fw::Canvas& dc) = 0;
+    void DrawSelectedSegments(fw::Canvas& dc);
+    void DrawPointObjects(fw::Canvas& dc);
+    void DrawVehicles(fw::Canvas& dc, uint16_t hideBlinking);
+    void DrawSelectedObject(fw::Canvas& dc);
+    void DrawSelectionNameBox(fw::Canvas& dc);
+    void DrawScaleBar(fw::Canvas& dc);
+    void DrawNorthArrow(fw::Canvas& dc);
+    int16_t GetSelectedObjectExtent(fw::Rect* out);
+
+    // The polygon filler.
+    void FillPolygon(fw::Canvas& dc, const fw::Brush& brush, const fw::Rect* clip,
+                     const fw::Point* pts, const uint32_t* counts, uint16_t nRings);
+    void FillArea(fw::Canvas& dc, const fw::Brush& brush, const fw::Rect* clip,
+                  const fw::Point* pts, const uint32_t* counts, uint16_t nRings);
+
+    // The map renderer and the object names.
+    void DrawMap(fw::Canvas& dc, const fw::Rect* rect);
+    void StretchSymbol(fw::Canvas& target, const fw::Point* centre, const fw::MonoBitmap& symbol,
+                       int16_t dots);
+    void DrawObjectNames(fw::Canvas& dc, const fw::Rect* rect, bool& stopNaming);
+
+    // Street lines and street labels.
+    void DrawLineObject(fw::Canvas& dc, int32_t n, uint16_t closed, uint8_t penMask,
+                        uint16_t arrows, uint32_t name, fw::Point* path, int32_t layerIndex,
+                        const fw::Rect* lineBox);
+    void DrawDirectionArrows(fw::Canvas& dc, const fw::Rect* clip, const fw::Point* pts, int32_t n);
+    static void ReversePoints(PathPoint* pts, int16_t n);
+    void DrawPathLabel(fw::Canvas& dc, PathLabelRec* path, const LayerStyleRec* style);
+
+    int32_t dragTool = 1;
+    int16_t fillBusy = 0;
+    PolygonEdge* fillEdges = nullptr;  // a block_memory block
+    int32_t fillEdgeCapacity = 0;
+    fw::Rect clientRect;
+    uint8_t overlayFlags = 0;
+    uint8_t routeShown = 0;
+    uint8_t buttonDown = 0;
+    uint16_t settingsLayer = 0;
+    fw::Point* pointBuffer = nullptr;
+    fw::Point anchor{kNoAnchor, kNoAnchor};
+    int32_t selection = kNoObject;
+    int32_t clickedVehicle = kNoObject;
+    // The back buffer: the canvas owns its image, so it is the bitmap too.
+    std::unique_ptr<fw::ImageCanvas> backDC;
+    std::atomic<uint8_t> stateFlags{0};
+    int32_t mouseMode = 0;
+    uint8_t autoSeek = 0;
+    uint8_t autoRotation = 0;
+    uint8_t playMode = 0;
+    uint8_t markerOn = 0;
+    uint8_t trailCount = 0;
+    uint8_t recording = 0;
+    uint8_t playFileActive = 0;
+    uint8_t markerPhase = 0;
+    uint8_t gpsPolling = 0;
+    uint8_t fixValid = 0;
+    fw::File playFile;
+    int32_t trailX[kTrailSize] = {};
+    int32_t trailY[kTrailSize] = {};
+    int32_t lastFixStamp = 0;
+    float courseDx = 0;
+    float courseDy = 0;
+    CRouteSearch routeSearch;
+    CRouteResult routeResult;
+    int32_t routeStart = kNoObject;
+    int32_t routeFinish = kNoObject;
+    int16_t routeStartEnd = 0;
+    int16_t routeFinishEnd = 1;
+    int32_t selectedSegments[kSegmentSlots] = {};
+    int16_t selectedSegmentCount = 0;
+    CSharedMap** mapRef = nullptr;
+    fw::Pen linePen1;
+    fw::Pen linePen2;
+    fw::Pen outlinePen;
+    fw::Brush fillBrush;
+    uint8_t penCache = kNoPenSelected;
+    uint8_t labelsFull = 0;
+    CLayerStyleArray ownStyles;
+    fw::Rect visibleWindow;
+    int32_t backWidth = 0;
+    int32_t backHeight = 0;
+    CRecordArray pathLabels;
+    CRecordArray pathPoints;
+    CLabelBoxList labelBoxes;
+    fw::Point* pathBuffer = nullptr;
+    // Points that pointBuffer holds; no record of more words is decoded
+    // into it.
+    int32_t pointBufferCapacity = 0;
+
+private:
+    void ResetEngineState();
+    void SetElementSizes();
+    bool AllocateMapBuffers(CSharedMap& attached);
+    void ReportAttachFailure();
+    void RecomputeAnchor(const CSharedMap& map);
+    fw::Point FirstPointIn(const fw::Point* points, int32_t n, const fw::Rect& window,
+                           bool* found) const;
+    // Decodes one object record into `buf` with only repeated points
+    // dropped; 0 when the record does not fit the buffer.
+    int32_t DecodeRecord(const CMapData& map, uint32_t firstWord, const ObjectRec& object,
+                         fw::Point* buf) const;
+    bool IsHitAt(const CMapData& map, uint32_t firstWord, const ObjectRec& object,
+                 const fw::Point& p, int32_t tolerance, fw::Point* buf) const;
+    bool IsPickable(const CMapData& map, int16_t layer, float zoom) const;
+};
