@@ -145,22 +145,21 @@ uint32_t Window::MouseFlagsOf(const QMouseEvent& event) {
            (event.modifiers().testFlag(Qt::ControlModifier) ? kMkControl : 0u);
 }
 
-void Window::mousePressEvent(QMouseEvent* event) {
-    TrackModifiers(event->modifiers());
-    if (event->button() == Qt::LeftButton) {
-        OnLButtonDown(MouseFlagsOf(*event), PointOf(*event));
-    } else if (event->button() == Qt::RightButton) {
-        OnRButtonDown(MouseFlagsOf(*event), PointOf(*event));
+void Window::DispatchButton(const QMouseEvent& event, ButtonHandler left, ButtonHandler right) {
+    TrackModifiers(event.modifiers());
+    if (event.button() == Qt::LeftButton) {
+        (this->*left)(MouseFlagsOf(event), PointOf(event));
+    } else if (event.button() == Qt::RightButton) {
+        (this->*right)(MouseFlagsOf(event), PointOf(event));
     }
 }
 
+void Window::mousePressEvent(QMouseEvent* event) {
+    DispatchButton(*event, &Window::OnLButtonDown, &Window::OnRButtonDown);
+}
+
 void Window::mouseReleaseEvent(QMouseEvent* event) {
-    TrackModifiers(event->modifiers());
-    if (event->button() == Qt::LeftButton) {
-        OnLButtonUp(MouseFlagsOf(*event), PointOf(*event));
-    } else if (event->button() == Qt::RightButton) {
-        OnRButtonUp(MouseFlagsOf(*event), PointOf(*event));
-    }
+    DispatchButton(*event, &Window::OnLButtonUp, &Window::OnRButtonUp);
 }
 
 void Window::mouseMoveEvent(QMouseEvent* event) {

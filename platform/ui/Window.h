@@ -95,7 +95,10 @@ protected:
 private:
     friend class SurfaceCanvas;
 
+    using ButtonHandler = void (Window::*)(uint32_t, Point);
+
     void ComposeSurface();
+    void DispatchButton(const QMouseEvent& event, ButtonHandler left, ButtonHandler right);
     static uint32_t MouseFlagsOf(const QMouseEvent& event);
 
     QImage m_surface;
