@@ -87,27 +87,16 @@ void Window::resizeEvent(QResizeEvent*) {
     OnSize(width(), height());
 }
 
-void Window::SetTimer(uint32_t id, int periodMs) {
-    KillTimer(id);
-    m_timers[id] = startTimer(periodMs, Qt::PreciseTimer);
-}
+void Window::SetTimer(uint32_t id, int periodMs) { m_timers.Set(*this, id, periodMs); }
 
-void Window::KillTimer(uint32_t id) {
-    auto found = m_timers.find(id);
-    if (found != m_timers.end()) {
-        killTimer(found->second);
-        m_timers.erase(found);
-    }
-}
+void Window::KillTimer(uint32_t id) { m_timers.Kill(*this, id); }
 
 void Window::timerEvent(QTimerEvent* event) {
-    for (const auto& [id, qtId] : m_timers) {
-        if (qtId == event->timerId()) {
-            OnTimer(id);
-            return;
-        }
+    if (std::optional<uint32_t> id = m_timers.IdOf(event->timerId())) {
+        OnTimer(*id);
+    } else {
+        QWidget::timerEvent(event);
     }
-    QWidget::timerEvent(event);
 }
 
 void Window::SetCapture() {

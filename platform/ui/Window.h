@@ -3,10 +3,10 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
-#include <map>
 
 #include "platform/Geometry.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/TimerTable.h"
 
 namespace fw {
 
@@ -53,7 +53,7 @@ public:
     // A timer by id; setting an id that runs restarts it with the new period.
     void SetTimer(uint32_t id, int periodMs);
     void KillTimer(uint32_t id);
-    bool HasTimer(uint32_t id) const { return m_timers.contains(id); }
+    bool HasTimer(uint32_t id) const { return m_timers.Has(id); }
 
     void SetCapture();
     static void ReleaseCapture();
@@ -103,7 +103,7 @@ private:
 
     QImage m_surface;
     bool m_surfaceStale = true;
-    std::map<uint32_t, int> m_timers;  // our id -> Qt's timer id
+    TimerTable m_timers;
     uint32_t m_cursorId = 0;
 };
 
