@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
@@ -16,6 +17,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/QtMenus.h"
 #include "platform/ui/View.h"
+#include "platform/ui/VirtualKeys.h"
 
 namespace fw {
 namespace {
@@ -140,6 +142,13 @@ void MainFrame::ArrangeIcons() {
             child->move(x, m_mdiArea->viewport()->height() - child->height());
             x += child->width();
         }
+    }
+}
+
+void MainFrame::keyPressEvent(QKeyEvent* event) {
+    uint32_t key = VirtualKeyOf(*event);
+    if (key == 0 || !TranslateAccelerator(key, Window::ModifiersOf(event->modifiers()), ActiveView())) {
+        QMainWindow::keyPressEvent(event);
     }
 }
 

@@ -94,6 +94,8 @@ public:
     virtual void OnDropFiles(const std::vector<std::string>& paths);
 
 protected:
+    // Keys no view took (no child open, or the focus elsewhere in the frame).
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

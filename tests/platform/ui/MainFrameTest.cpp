@@ -235,6 +235,13 @@ TEST_F(MainFrameTest, AcceleratorsRouteFromTheViewBeforeItsOwnKeysAndUnhandledOn
     EXPECT_EQ(docTemplate().documents().size(), 2u);
 }
 
+TEST_F(MainFrameTest, TheFrameTranslatesKeysWhenNoViewTakesThem) {
+    QTest::keyClick(&frame(), Qt::Key_S, Qt::ControlModifier);  // nobody without a view
+    QTest::keyClick(&frame(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(docTemplate().documents().size(), 1u);
+    EXPECT_TRUE(g_log.empty());
+}
+
 TEST_F(MainFrameTest, MenusAndButtonsFollowTheActiveRoute) {
     frame().UpdateCommandStates();
     ASSERT_NE(MenuAction(kNew), nullptr);
