@@ -116,14 +116,18 @@ void MainFrame::ShowCurrentMenu() {
     if (&menu != m_shownMenu) {
         m_shownMenu = &menu;
         FillQMenuBar(*menuBar(), menu);
-        for (QAction* action : menuBar()->findChildren<QAction*>()) {
-            action->setStatusTip(QString::fromStdString(PromptOf(action->data().toUInt())));
-        }
+        ApplyMenuPrompts();
         for (QMenu* popup : menuBar()->findChildren<QMenu*>()) {
             QObject::connect(popup, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
         }
     }
     UpdateCommandStates();
+}
+
+void MainFrame::ApplyMenuPrompts() {
+    for (QAction* action : menuBar()->findChildren<QAction*>()) {
+        action->setStatusTip(StatusPromptOf(action->data().toUInt()));
+    }
 }
 
 void MainFrame::NewWindow() {

@@ -102,9 +102,11 @@ protected:
 
 private:
     void ShowCurrentMenu();
+    void ApplyMenuPrompts();
     void ArrangeIcons();
     void NewWindow();
     std::string PromptOf(uint32_t id) const;
+    QString StatusPromptOf(uint32_t id) const;
 
     QMdiArea* m_mdiArea;
     MenuModel m_menu;

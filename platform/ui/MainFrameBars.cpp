@@ -23,9 +23,14 @@ QString TipPart(const std::string& text) {
 
 }  // namespace
 
-void MainFrame::SetPromptSource(std::function<std::string(uint32_t id)> source) { m_prompts = std::move(source); }
+void MainFrame::SetPromptSource(std::function<std::string(uint32_t id)> source) {
+    m_prompts = std::move(source);
+    ApplyMenuPrompts();
+}
 
 std::string MainFrame::PromptOf(uint32_t id) const { return m_prompts && id != 0 ? m_prompts(id) : std::string(); }
+
+QString MainFrame::StatusPromptOf(uint32_t id) const { return PromptPart(PromptOf(id)); }
 
 bool MainFrame::CreateToolBar(const std::vector<ToolBarButton>& buttons) {
     m_toolBar = addToolBar(QString());
@@ -39,7 +44,7 @@ bool MainFrame::CreateToolBar(const std::vector<ToolBarButton>& buttons) {
         std::string prompt = PromptOf(button.id);
         QAction* action = m_toolBar->addAction(QIcon(QPixmap::fromImage(button.icon)), TipPart(prompt));
         action->setData(button.id);
-        action->setStatusTip(PromptPart(prompt));
+        action->setStatusTip(StatusPromptOf(button.id));
         QObject::connect(action, &QAction::triggered, this, [this, id = button.id] { ExecuteCommand(id); });
         m_buttons[button.id] = action;
     }

@@ -4,6 +4,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/QtMenus.h"
 
 namespace fw {
 
@@ -25,6 +26,14 @@ CommandRoute View::Route() {
         return mainFrame->RouteFrom(this);
     }
     return CommandRoute({this, m_document, frame()});
+}
+
+uint32_t View::TrackPopupMenu(const MenuModel& menu, size_t popupIndex, QPoint globalPos) {
+    uint32_t id = PopupMenus().Run(menu, popupIndex, globalPos, this);
+    if (id != 0) {
+        Route().Execute(id);
+    }
+    return id;
 }
 
 bool View::PreTranslateKey(uint32_t virtualKey, uint32_t modifiers) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QPoint>
+
 #include "platform/ui/Window.h"
 
 namespace fw {
 
 class ChildFrame;
 class Document;
+class MenuModel;
 
 // A window that shows a document inside a child frame. It starts the command
 // route (view, document, child frame, main frame, application) and offers its
@@ -18,6 +21,9 @@ public:
     Document* GetDocument() const { return m_document; }
     ChildFrame* frame() const;
     CommandRoute Route();
+    // Shows a pop-up of a menu through the pop-up runner and routes the
+    // chosen command from this view; the id chosen, 0 for none.
+    uint32_t TrackPopupMenu(const MenuModel& menu, size_t popupIndex, QPoint globalPos);
 
     // After the view joined its document and frame; by default an update.
     virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }

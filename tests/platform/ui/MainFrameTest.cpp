@@ -11,11 +11,13 @@
 #include <cstdlib>
 
 #include "platform/Canvas.h"
+#include "platform/Cp1251.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/QtMenus.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/View.h"
 
@@ -117,7 +119,14 @@ protected:
                                                       {'S', fw::kModCtrl | fw::kModAlt, kSave},
                                                       {'M', fw::kModCtrl | fw::kModAlt, kUnhandled}}));
         frame().SetPromptSource([](uint32_t id) {
-            return id == kMover ? std::string("Move the map\nMover") : std::string();
+            switch (id) {
+                case kMover:
+                    return std::string("Move the map\nMover");
+                case kAbout:
+                    return std::string("Программа"_cp1251);
+                default:
+                    return std::string();
+            }
         });
         frame().CreateToolBar({{kNew, Icon(qRgb(0, 128, 0))}, {0, {}}, {kMover, Icon(qRgb(0, 0, 200))},
                                {kFind, Icon(qRgb(200, 0, 0))}, {kAbout, Icon(qRgb(200, 200, 0))}});
@@ -235,6 +244,33 @@ TEST_F(MainFrameTest, AcceleratorsRouteFromTheViewBeforeItsOwnKeysAndUnhandledOn
     EXPECT_EQ(docTemplate().documents().size(), 2u);
 }
 
+// Answers a pop-up menu with a fixed id.
+class AnsweringPopups final : public fw::PopupMenuRunner {
+public:
+    explicit AnsweringPopups(uint32_t id) : m_id(id) {}
+    uint32_t Run(const fw::MenuModel&, size_t, QPoint, QWidget*) override { return m_id; }
+
+private:
+    uint32_t m_id;
+};
+
+TEST_F(MainFrameTest, APopUpChoiceIsRoutedFromItsView) {
+    ASSERT_NE(docTemplate().OpenNewDocument(frame()), nullptr);
+    fw::MenuModel popup({fw::MenuPopup("", {fw::MenuItem("Save", kSave), fw::MenuItem("About", kAbout)})});
+    struct Case {
+        uint32_t answer;
+        std::vector<std::string> log;
+    } cases[] = {{kSave, {"document save"}}, {kAbout, {"about"}}, {0, {}}};
+    for (const Case& c : cases) {
+        AnsweringPopups runner(c.answer);
+        fw::SetPopupMenuRunner(&runner);
+        g_log.clear();
+        EXPECT_EQ(ActiveView()->TrackPopupMenu(popup, 0, {}), c.answer);
+        EXPECT_EQ(g_log, c.log);
+        fw::SetPopupMenuRunner(nullptr);
+    }
+}
+
 TEST_F(MainFrameTest, TheFrameTranslatesKeysWhenNoViewTakesThem) {
     QTest::keyClick(&frame(), Qt::Key_S, Qt::ControlModifier);  // nobody without a view
     QTest::keyClick(&frame(), Qt::Key_N, Qt::ControlModifier);
@@ -276,6 +312,12 @@ TEST_F(MainFrameTest, ToolBarButtonsCarryTipsPromptsAndAPressedState) {
     ASSERT_NE(mover, nullptr);
     EXPECT_EQ(mover->toolTip(), "Mover");
     EXPECT_EQ(mover->statusTip(), "Move the map");
+    // Without a tip part the prompt is the tip too.
+    EXPECT_EQ(frame().ToolBarAction(kAbout)->toolTip(), QString::fromUtf8("Программа"));
+    // Menu items show the same prompt in the message pane.
+    ASSERT_NE(MenuAction(kAbout), nullptr);
+    EXPECT_EQ(MenuAction(kAbout)->statusTip(), QString::fromUtf8("Программа"));
+    EXPECT_EQ(MenuAction(kNew)->statusTip(), "");
     EXPECT_EQ(frame().toolBar()->iconSize(), QSize(16, 16));
     EXPECT_EQ(frame().ToolBarAction(0), nullptr);
     frame().PressButton(kMover, true);
