@@ -4,19 +4,24 @@
 
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/WaitCursorDisplay.h"
 
 namespace fw {
 namespace {
 Application* g_application = nullptr;
 }
 
-Application::Application() { g_application = this; }
+Application::Application() {
+    g_application = this;
+    InstallWaitCursorDisplay();
+}
 
 // The main frame goes before the template, so the windows end before the
 // documents they show.
 Application::~Application() {
     m_mainFrame.reset();
     m_template.reset();
+    RemoveWaitCursorDisplay();
     if (g_application == this) {
         g_application = nullptr;
     }
