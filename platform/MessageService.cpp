@@ -1,6 +1,8 @@
 #include "platform/MessageService.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "platform/RecursiveLock.h"
@@ -69,6 +71,20 @@ public:
     }
 
     void Beep(BeepType) override { QApplication::beep(); }
+
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override {
+        bool saving = request.kind == FileDialogRequest::Kind::Save;
+        QFileDialog dialog(QApplication::activeWindow(), ToUnicode(request.title),
+                           QFile::decodeName(request.fileName.c_str()), ToUnicode(request.filter));
+        dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        QString suffix = ToUnicode(request.defaultExtension);
+        dialog.setDefaultSuffix(suffix.startsWith('.') ? suffix.mid(1) : suffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return std::nullopt;
+        }
+        return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    }
 };
 
 QtMessageService g_qtService;
@@ -97,10 +113,22 @@ int ScriptedMessageService::ShowMessage(std::string_view text, std::string_view 
 
 void ScriptedMessageService::Beep(BeepType type) { m_beeps.push_back(type); }
 
+std::optional<std::string> ScriptedMessageService::ChooseFile(const FileDialogRequest& request) {
+    m_fileDialogs.push_back(request);
+    if (m_files.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> path = std::move(m_files.front());
+    m_files.pop_front();
+    return path;
+}
+
 void ScriptedMessageService::Reset() {
     m_shown.clear();
     m_beeps.clear();
     m_answers.clear();
+    m_fileDialogs.clear();
+    m_files.clear();
 }
 
 }  // namespace fw

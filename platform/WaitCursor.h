@@ -9,6 +9,11 @@ void BeginWaitCursor();
 void EndWaitCursor();
 int WaitCursorCount();
 
+// Told on any thread when the count leaves or reaches 0, so the window layer
+// can show the cursor; null for none.
+using WaitCursorObserver = void (*)();
+void SetWaitCursorObserver(WaitCursorObserver observer);
+
 // Shows the wait cursor for the life of the object.
 class WaitCursorScope {
 public:
