@@ -49,7 +49,7 @@ uint16_t MapFileReader::Run(const char* fileName) {
             throw LoadRefused{res::IDS_MEMORY_ALLOCATION_ERROR};
         }
         ReadSections();
-        if (!HasConsistentSections(m_map)) {
+        if (!HasConsistentSections(m_map, m_map.m_nMaxObjectWords)) {
             RefuseFormat();
         }
     } catch (const LoadRefused& refused) {
