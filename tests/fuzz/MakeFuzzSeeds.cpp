@@ -1,9 +1,26 @@
-// Writes sample maps of several shapes into a folder as the fuzzer's
-// starting corpus.
+// Writes sample maps of several shapes, and views of them, into a folder as
+// the fuzzers' starting corpus.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "mapdata/SharedMap.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "tests/support/MapBuilder.h"
+
+namespace {
+
+bool WriteView(const std::string& path, const test_maps::MapShape& shape) {
+    CSharedMap map;
+    test_maps::FillSampleMap(map, shape);
+    std::strcpy(map.m_szFileName, "city.pkv");
+    fw::File file(path, fw::File::kModeCreate | fw::File::kModeWrite);
+    fw::Archive archive(file, fw::Archive::kStore);
+    return map.SaveAsView(archive) != 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -19,7 +36,12 @@ int main(int argc, char** argv) {
     };
     int index = 0;
     for (const test_maps::MapShape& shape : shapes) {
-        test_maps::WriteSampleMap(folder + "/seed-" + std::to_string(index++) + ".pkv", shape);
+        test_maps::WriteSampleMap(folder + "/seed-" + std::to_string(index) + ".pkv", shape);
+        if (!WriteView(folder + "/view-" + std::to_string(index) + ".pkv", shape)) {
+            std::fprintf(stderr, "the view of sample %d could not be written\n", index);
+            return 1;
+        }
+        ++index;
     }
     return 0;
 }
