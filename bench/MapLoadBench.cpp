@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "bench/BenchMain.h"
 #include "mapdata/SharedMap.h"
@@ -31,7 +31,11 @@ void BM_LoadMap(benchmark::State& state) {
     for (auto _ : state) {
         fw::File file(path, fw::File::kModeRead);
         CSharedMap map;
-        benchmark::DoNotOptimize(map.Load(file, path.c_str()));
+        if (map.Load(file, path.c_str()) == 0) {
+            state.SkipWithError("the map did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(map.m_nMaxObjectWords);
     }
     fw::SetMessageService(nullptr);
 }
@@ -40,13 +44,19 @@ void BM_ReadFileBytes(benchmark::State& state) {
     const std::string& path = LargeMapPath();
     for (auto _ : state) {
         fw::File file(path, fw::File::kModeRead);
-        std::vector<uint8_t> bytes(file.GetLength());
-        benchmark::DoNotOptimize(file.Read(bytes.data(), bytes.size()));
+        // Not zeroed first: the read fills it.
+        const std::size_t length = file.GetLength();
+        auto bytes = std::make_unique_for_overwrite<uint8_t[]>(length);
+        if (file.Read(bytes.get(), length) != length) {
+            state.SkipWithError("the file was not read whole");
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.get());
     }
 }
 
-BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 const bool kCompared = (bench_pairs::Compare("BM_LoadMap", "BM_ReadFileBytes"), true);
 
