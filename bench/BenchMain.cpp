@@ -1,3 +1,5 @@
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -5,8 +7,6 @@
 #include <map>
 #include <utility>
 #include <vector>
-
-#include "bench/BenchMain.h"
 
 namespace bench_pairs {
 namespace {
@@ -40,7 +40,8 @@ public:
                 continue;
             }
             const auto& name = run.run_name;
-            Timings& timings = m_timings[name.function_name + (name.args.empty() ? "" : "/" + name.args)];
+            Timings& timings =
+                m_timings[name.function_name + (name.args.empty() ? "" : "/" + name.args)];
             if (run.error_occurred) {
                 timings.failed = true;
             } else {
@@ -60,7 +61,8 @@ public:
             }
             if (s->second.failed || b->second.failed || s->second.times.empty() ||
                 b->second.times.empty()) {
-                std::printf("ratio %s / %s: a measured call failed\n", subject.c_str(), baseline.c_str());
+                std::printf("ratio %s / %s: a measured call failed\n", subject.c_str(),
+                            baseline.c_str());
                 complete = false;
                 continue;
             }

@@ -77,14 +77,26 @@ void FirstCallIn(benchmark::State& state, const char* mode) {
     }
 }
 
-void BM_FirstLoadMap(benchmark::State& state) { FirstCallIn(state, "load"); }
-void BM_FirstReadFileBytes(benchmark::State& state) { FirstCallIn(state, "read"); }
+void BM_FirstLoadMap(benchmark::State& state) {
+    FirstCallIn(state, "load");
+}
+void BM_FirstReadFileBytes(benchmark::State& state) {
+    FirstCallIn(state, "read");
+}
 
 BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond)->Repetitions(10);
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
-BENCHMARK(BM_FirstLoadMap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20)->Repetitions(5);
-BENCHMARK(BM_FirstReadFileBytes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20)->Repetitions(5);
+BENCHMARK(BM_FirstLoadMap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(5);
+BENCHMARK(BM_FirstReadFileBytes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(5);
 
 const bool kCompared = (bench_pairs::Compare("BM_LoadMap", "BM_ReadFileBytes"),
                         bench_pairs::Compare("BM_FirstLoadMap", "BM_FirstReadFileBytes"), true);

@@ -135,10 +135,12 @@ void MapFileReader::ReadSections() {
     // while the sections after them are read. Leaving early, even by an
     // exception, waits for the checks first, as a future of std::async does.
     ReadRecords(m_map.m_Names, m_sections.names);
-    std::future<bool> names = std::async(kCheckPolicy, [this] { return HasWellFormedNames(m_map); });
+    std::future<bool> names =
+        std::async(kCheckPolicy, [this] { return HasWellFormedNames(m_map); });
     ReadElements(m_map.m_Objects, static_cast<int32_t>(header.objectCount));
-    std::future<bool> objects = std::async(kCheckPolicy, [this] {
-        return HasConsistentObjects(m_map, m_map.m_nMaxObjectWords);
+    uint32_t maxObjectWords = 0;
+    std::future<bool> objects = std::async(kCheckPolicy, [this, &maxObjectWords] {
+        return HasConsistentObjects(m_map, maxObjectWords);
     });
     ReadElements(m_map.m_Coords, static_cast<int32_t>(header.coordWordCount));
     ReadElements(m_map.m_RoadLinks, static_cast<int32_t>(m_sections.road / sizeof(RoadLink)));
@@ -149,6 +151,7 @@ void MapFileReader::ReadSections() {
     if (!namesWellFormed || !objectsConsistent || !HasWellFormedTables(m_map)) {
         RefuseFormat();
     }
+    m_map.m_nMaxObjectWords = maxObjectWords;
 }
 
 void MapFileReader::ReadStrokeFont() {

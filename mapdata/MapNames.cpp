@@ -123,7 +123,8 @@ std::size_t DecodeRecord(const NameRec& record, uint16_t mode, const CDictionary
 // transliterating it.
 class LatinSources {
 public:
-    LatinSources(const char* mask, std::size_t maskLength) : m_wanted(static_cast<uint8_t>(mask[0])) {
+    LatinSources(const char* mask, std::size_t maskLength)
+        : m_wanted(static_cast<uint8_t>(mask[0])) {
         m_needed = static_cast<uint32_t>(std::count(mask, mask + maskLength, mask[0]));
         const uint8_t* lower = LowerCaseTable();
         for (int byte = 1; byte < 256; ++byte) {
@@ -172,7 +173,8 @@ public:
         const uint8_t* lower = LowerCaseTable();
         for (int byte = 0; byte < 256; ++byte) {
             uint8_t classes = lower[byte] == static_cast<uint8_t>(first) ? kMaskStart : 0;
-            m_classes[byte] = byte <= static_cast<uint8_t>(NameRec::kEscape) ? kNeedsDecoding : classes;
+            m_classes[byte] =
+                byte <= static_cast<uint8_t>(NameRec::kEscape) ? kNeedsDecoding : classes;
             m_latinCount[byte] = latin != nullptr ? latin->CountOf(static_cast<uint8_t>(byte)) : 0;
         }
     }
@@ -296,7 +298,8 @@ int32_t CMapData::FindNameByMask(char* out, int32_t startOffset, char* mask, uin
     // copied out, to be returned or transliterated.
     auto rawMatch = [&](const char* raw, std::size_t length,
                         RawTextClasses::Summary summary) -> const char* {
-        const bool direct = (summary.classes & RawTextClasses::kMaskStart) != 0 && matches(raw, length);
+        const bool direct =
+            (summary.classes & RawTextClasses::kMaskStart) != 0 && matches(raw, length);
         if (!direct && (!english || !sources->Suffices(summary.latinCount))) {
             return nullptr;
         }

@@ -93,7 +93,9 @@ bool HasConsistentObjects(const CMapData& map, uint32_t& maxObjectWords) {
     return LayerRangesInOrder(map) && ObjectWordsInsideLayers(map, maxObjectWords);
 }
 
-bool HasWellFormedNames(const CMapData& map) { return map.m_Names.IsWellFormed(); }
+bool HasWellFormedNames(const CMapData& map) {
+    return map.m_Names.IsWellFormed();
+}
 
 bool HasWellFormedTables(const CMapData& map) {
     return map.m_Dictionary.IsWellFormed() && map.m_Bitmaps.IsWellFormed() &&
@@ -113,7 +115,8 @@ bool HasUsableRoadLinks(const CMapData& map) {
         const uint64_t key = link[i].OrderKey();
         disorder |= previousKey > key ? 1 : 0;
         previousKey = key;
-        largestSegment = std::max({largestSegment, uint32_t{link[i].fromSegment}, uint32_t{link[i].toSegment}});
+        largestSegment =
+            std::max({largestSegment, uint32_t{link[i].fromSegment}, uint32_t{link[i].toSegment}});
     }
     return disorder == 0 && (count == 0 || largestSegment < links.m_nSegmentCount);
 }

@@ -14,8 +14,8 @@ void DecodeEveryObject(const CSharedMap& map) {
     char name[CMapData::kDisplayTextSize];
     for (int16_t layer = 0; layer < map.LayerCount(); ++layer) {
         uint32_t word = map.GetLayer(layer)->firstCoord;
-        for (uint32_t object = map.GetLayer(layer)->firstObject; object < map.GetLayerObjectEnd(layer);
-             ++object) {
+        for (uint32_t object = map.GetLayer(layer)->firstObject;
+             object < map.GetLayerObjectEnd(layer); ++object) {
             uint32_t words = map.GetObject(static_cast<int32_t>(object))->WordCount();
             fw::Rect box;
             map.DecodePoints(word, static_cast<int32_t>(words), points.data(), nullptr, 0, &box);

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> image(data, data + size);
     {
         CSharedMap map;
-        if (map.LoadFromMemory("image.pkv", image.data(), static_cast<uint32_t>(image.size())) != 0) {
+        if (map.LoadFromMemory("image.pkv", image.data(), static_cast<uint32_t>(image.size())) !=
+            0) {
             DecodeLoadedMap(map);
             if (map.m_pPrototype != nullptr) {
                 registry.CloseMap(map.m_pPrototype);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/BlockMemory.h"
-
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "tests/mapdata/MapFileTestSupport.h"

@@ -213,7 +213,9 @@ TEST_F(SharedMapTest, FailedViewLoadReleasesItsPrototype) {
 
     test_env::Messages().Reset();
     CSharedMap embedded;
-    EXPECT_EQ(embedded.LoadFromMemory(viewPath.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size())), 0);
+    EXPECT_EQ(embedded.LoadFromMemory(viewPath.c_str(), bytes.data(),
+                                      static_cast<uint32_t>(bytes.size())),
+              0);
     EXPECT_EQ(Shown(), std::vector<std::string>{"Invalid file size"});
     EXPECT_EQ(embedded.m_pPrototype, nullptr);
     EXPECT_EQ(m_registry.OpenCount(), 0u) << "the image's prototype is released too";

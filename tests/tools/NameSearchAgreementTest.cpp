@@ -44,7 +44,8 @@ std::string ThroughCopyTable(const std::string& text) {
 }
 
 bool PassesFilter(uint8_t kind, uint16_t filter) {
-    return filter == 1 ? kind != NameRec::kKindNone : (filter == 2 ? kind == NameRec::kKindNone : true);
+    return filter == 1 ? kind != NameRec::kKindNone
+                       : (filter == 2 ? kind == NameRec::kKindNone : true);
 }
 
 // Every record decoded in mode 0, then, in English, transliterated.
@@ -63,7 +64,8 @@ std::vector<Hit> PlainSearch(const CMapData& map, const std::string& mask, bool 
         char latin[CMapData::kNameSearchSize];
         if (FoldedContains(decoded, folded, anchored)) {
             hits.emplace_back(offset, ThroughCopyTable(decoded));
-        } else if (english && FoldedContains(Transliterate(decoded, latin, sizeof latin), folded, anchored)) {
+        } else if (english &&
+                   FoldedContains(Transliterate(decoded, latin, sizeof latin), folded, anchored)) {
             hits.emplace_back(offset, ThroughCopyTable(latin));
         }
     }
@@ -76,7 +78,8 @@ std::vector<Hit> MaskSearch(const CMapData& map, const std::string& mask, bool a
     char found[CMapData::kNameSearchSize];
     for (int32_t offset = 0; offset >= 0; offset = map.m_Names.GetNextOffset(offset)) {
         std::string text = mask;
-        offset = map.FindNameByMask(found, offset, text.data(), anchored ? 1 : 0, filter, sizeof found);
+        offset =
+            map.FindNameByMask(found, offset, text.data(), anchored ? 1 : 0, filter, sizeof found);
         if (offset < 0) {
             break;
         }
@@ -102,10 +105,10 @@ protected:
         mapgen::GenerateCityMap(mapgen::CityOptions::Small(), 5, *s_map);
         CNameBuffer& names = s_map->m_Names;
         // Records the quick paths must hand to the full decode.
-        AppendRawName(names, std::string("Zhuk\0zzz", 8), 1);       // ends at its zero byte
-        AppendRawName(names, std::string("Ozerki \x01", 8), 1);     // escape without its index
+        AppendRawName(names, std::string("Zhuk\0zzz", 8), 1);    // ends at its zero byte
+        AppendRawName(names, std::string("Ozerki \x01", 8), 1);  // escape without its index
         AppendRawName(names, std::string(300, 'z'), NameRec::kKindNone);  // too long to decode
-        names.AddName("Зуж Зазы"_cp1251, NameRec::kKindNone);     // z three times, once Latin
+        names.AddName("Зуж Зазы"_cp1251, NameRec::kKindNone);  // z three times, once Latin
         names.AddName("ЗЖ"_cp1251, 1);
         names.AddSynonym(0, "Жуковская"_cp1251, 1);
         names.AddName("", 1);
@@ -122,9 +125,10 @@ CMapData* NameSearchAgreement::s_map = nullptr;
 
 TEST_F(NameSearchAgreement, EveryHitIsTheOneThePlainSearchFinds) {
     const std::string masks[] = {
-        "", "a", "z", "zz", "zzz", "ZH", "sk", "ul", "ay", "y ", "12", "'",
+        "",          "a",         "z",          "zz",       "zzz",        "ZH",
+        "sk",        "ul",        "ay",         "y ",       "12",         "'",
         "ул"_cp1251, "ая"_cp1251, "ОВА"_cp1251, "ж"_cp1251, "зуж"_cp1251, "ё"_cp1251,
-        "invalid", "<<", "zhuk", "ozerki",
+        "invalid",   "<<",        "zhuk",       "ozerki",
     };
     std::size_t hitsSeen = 0;
     for (uint16_t english : {0, 1}) {
@@ -132,7 +136,8 @@ TEST_F(NameSearchAgreement, EveryHitIsTheOneThePlainSearchFinds) {
         for (const std::string& mask : masks) {
             for (bool anchored : {false, true}) {
                 for (uint16_t filter : kFilters) {
-                    std::vector<Hit> expected = PlainSearch(*s_map, mask, anchored, filter, english != 0);
+                    std::vector<Hit> expected =
+                        PlainSearch(*s_map, mask, anchored, filter, english != 0);
                     EXPECT_EQ(MaskSearch(*s_map, mask, anchored, filter), expected)
                         << "mask \"" << mask << "\" english " << english << " anchored " << anchored
                         << " filter " << filter;
