@@ -1,9 +1,11 @@
 // Loading a large map against reading the same file's bytes and nothing else.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "bench/BenchMain.h"
 #include "mapdata/SharedMap.h"
@@ -31,7 +33,11 @@ void BM_LoadMap(benchmark::State& state) {
     for (auto _ : state) {
         fw::File file(path, fw::File::kModeRead);
         CSharedMap map;
-        benchmark::DoNotOptimize(map.Load(file, path.c_str()));
+        if (map.Load(file, path.c_str()) == 0) {
+            state.SkipWithError("the map did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(map.m_nMaxObjectWords);
     }
     fw::SetMessageService(nullptr);
 }
@@ -40,14 +46,59 @@ void BM_ReadFileBytes(benchmark::State& state) {
     const std::string& path = LargeMapPath();
     for (auto _ : state) {
         fw::File file(path, fw::File::kModeRead);
-        std::vector<uint8_t> bytes(file.GetLength());
-        benchmark::DoNotOptimize(file.Read(bytes.data(), bytes.size()));
+        // Not zeroed first: the read fills it.
+        const std::size_t length = file.GetLength();
+        auto bytes = std::make_unique_for_overwrite<uint8_t[]>(length);
+        if (file.Read(bytes.get(), length) != length) {
+            state.SkipWithError("the file was not read whole");
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.get());
     }
 }
 
-BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+// A fresh process's first call, timed inside the child (kv99_first_load,
+// built beside this program) so that starting the process is not counted.
+void FirstCallIn(benchmark::State& state, const char* mode) {
+    const std::string& path = LargeMapPath();
+    const std::string tool =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kv99_first_load";
+    const std::string command = tool + " " + mode + " " + path;
+    for (auto _ : state) {
+        FILE* child = popen(command.c_str(), "r");
+        double seconds = -1;
+        bool read = child != nullptr && std::fscanf(child, "%lf", &seconds) == 1;
+        int status = child != nullptr ? pclose(child) : -1;
+        if (!read || status != 0) {
+            state.SkipWithError("the first call failed in its process");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
 
-const bool kCompared = (bench_pairs::Compare("BM_LoadMap", "BM_ReadFileBytes"), true);
+void BM_FirstLoadMap(benchmark::State& state) {
+    FirstCallIn(state, "load");
+}
+void BM_FirstReadFileBytes(benchmark::State& state) {
+    FirstCallIn(state, "read");
+}
+
+BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->Repetitions(10);
+
+BENCHMARK(BM_FirstLoadMap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(5);
+BENCHMARK(BM_FirstReadFileBytes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(5);
+
+const bool kCompared = (bench_pairs::Compare("BM_LoadMap", "BM_ReadFileBytes"),
+                        bench_pairs::Compare("BM_FirstLoadMap", "BM_FirstReadFileBytes"), true);
 
 }  // namespace

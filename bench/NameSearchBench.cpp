@@ -37,7 +37,11 @@ void FindNameByMaskIn(benchmark::State& state, uint16_t english) {
     for (auto _ : state) {
         char mask[8];
         std::strcpy(mask, kRareMask);
-        benchmark::DoNotOptimize(map.FindNameByMask(out, 0, mask, 0, 0, sizeof out));
+        // Found nothing, so every name was tested.
+        if (map.FindNameByMask(out, 0, mask, 0, 0, sizeof out) != -1) {
+            state.SkipWithError("the rare mask was found");
+            break;
+        }
     }
     interface_language::BindFlag(nullptr);
 }
@@ -68,13 +72,16 @@ void BM_FoldedScan(benchmark::State& state) {
                     std::string_view::npos;
             offset += record->length;
         }
-        benchmark::DoNotOptimize(hits);
+        if (hits != 0) {
+            state.SkipWithError("the rare mask was found");
+            break;
+        }
     }
 }
 
-BENCHMARK(BM_FindNameByMask)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindNameByMaskEnglish)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FoldedScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNameByMask)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_FindNameByMaskEnglish)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_FoldedScan)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 const bool kCompared = (bench_pairs::Compare("BM_FindNameByMask", "BM_FoldedScan"),
                         bench_pairs::Compare("BM_FindNameByMaskEnglish", "BM_FoldedScan"), true);

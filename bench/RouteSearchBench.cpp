@@ -110,23 +110,14 @@ void BM_BoostDijkstra(benchmark::State& state) {
     PerSearch(state);
 }
 
-double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 void Repeated(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ComputeStatistics("min", Min);
+    b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 }
 
 BENCHMARK(BM_RouteSearch)->Apply(Repeated);
 BENCHMARK(BM_TextbookDijkstra)->Apply(Repeated);
 BENCHMARK(BM_BoostDijkstra)->Apply(Repeated);
 
-const bool kCompared = [] {
-    const std::string repeats = "/repeats:" + std::to_string(kRepetitions);
-    for (const char* statistic : {"_min", "_median"}) {
-        bench_pairs::Compare("BM_RouteSearch" + repeats + statistic, "BM_TextbookDijkstra" + repeats + statistic);
-        bench_pairs::Compare("BM_RouteSearch" + repeats + statistic, "BM_BoostDijkstra" + repeats + statistic);
-    }
-    return true;
-}();
+const bool kCompared = (bench_pairs::Compare("BM_RouteSearch", "BM_TextbookDijkstra"), bench_pairs::Compare("BM_RouteSearch", "BM_BoostDijkstra"), true);
 
 }  // namespace

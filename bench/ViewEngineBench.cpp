@@ -109,21 +109,13 @@ void BM_WalkRecords(benchmark::State& state) {
     }
 }
 
-double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 void Repeated(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ComputeStatistics("min", Min);
+    b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 }
 
 BENCHMARK(BM_FindObjectAt)->Apply(Repeated);
 BENCHMARK(BM_WalkRecords)->Apply(Repeated);
 
-const bool kCompared = [] {
-    const std::string repeats = "/repeats:" + std::to_string(kRepetitions);
-    for (const char* statistic : {"_min", "_median"}) {
-        bench_pairs::Compare("BM_FindObjectAt" + repeats + statistic, "BM_WalkRecords" + repeats + statistic);
-    }
-    return true;
-}();
+const bool kCompared = (bench_pairs::Compare("BM_FindObjectAt", "BM_WalkRecords"), true);
 
 }  // namespace

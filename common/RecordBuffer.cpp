@@ -19,6 +19,14 @@ int32_t CRecordBuffer::TakeOver(CRecordBuffer& other) {
 CRecordBuffer::~CRecordBuffer() { CRecordBuffer::Clear(); }
 
 int32_t CRecordBuffer::Allocate(int32_t bytes, int32_t growBy) {
+    if (AllocateForRead(bytes, growBy) == 0) {
+        return 0;
+    }
+    std::memset(m_pData, 0, static_cast<std::size_t>(bytes));
+    return 1;
+}
+
+int32_t CRecordBuffer::AllocateForRead(int32_t bytes, int32_t growBy) {
     if (bytes < 0 || growBy < 0) {
         return 0;
     }
@@ -26,7 +34,6 @@ int32_t CRecordBuffer::Allocate(int32_t bytes, int32_t growBy) {
     if (block == nullptr) {
         return 0;
     }
-    std::memset(block, 0, static_cast<std::size_t>(bytes));
     int32_t size = m_nSize;
     CRecordBuffer::Clear();
     m_pData = static_cast<uint8_t*>(block);
@@ -133,12 +140,6 @@ void CRecordBuffer::AttachBorrowed(uint8_t* bytes, int32_t length) {
     m_nSize = length;
     m_nGrowBy = 0;
     m_bBorrowed = 1;
-}
-
-uint16_t CRecordBuffer::RecordLength(const void* record) {
-    uint16_t length;
-    std::memcpy(&length, record, sizeof length);
-    return length;
 }
 
 bool CRecordBuffer::EnsureCapacity(int64_t needed) {

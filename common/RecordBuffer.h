@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // A growable block of variable-length records, each led by its own
 // little-endian u16 length (the length word included). Base of every table
@@ -30,8 +31,15 @@ public:
 
     // Installs bytes owned elsewhere; the container never frees or resizes them.
     void AttachBorrowed(uint8_t* bytes, int32_t length);
+    // Allocate for a block that a read is about to fill whole: the bytes are
+    // left as they come, not zeroed.
+    int32_t AllocateForRead(int32_t bytes, int32_t growBy);
 
-    static uint16_t RecordLength(const void* record);
+    static uint16_t RecordLength(const void* record) {
+        uint16_t length;
+        std::memcpy(&length, record, sizeof length);
+        return length;
+    }
 
     int32_t m_nCapacity = 0;
     int32_t m_nSize = 0;

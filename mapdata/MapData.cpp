@@ -185,27 +185,12 @@ void CMapData::FinishLoad() {
             CheckRoadNetwork();
         }
     }
-    ComputeMaxObjectWords();
     ShowMapText();
 }
 
 uint16_t CMapData::ComputeChecksum() const {
     uint16_t crc = Crc16(0, m_Objects.m_pData, static_cast<int32_t>(m_Header.objectCount * sizeof(ObjectRec)));
     return Crc16(crc, m_Coords.m_pData, static_cast<int32_t>(m_Header.coordWordCount * sizeof(uint16_t)));
-}
-
-void CMapData::ComputeMaxObjectWords() {
-    uint32_t largest = 0;
-    uint32_t sum = 0;
-    for (uint32_t i = 0; i < m_Header.objectCount; ++i) {
-        const ObjectRec* object = GetObject(static_cast<int32_t>(i));
-        sum += object->WordCount();
-        if (object->IsLastPart()) {
-            largest = sum > largest ? sum : largest;
-            sum = 0;
-        }
-    }
-    m_nMaxObjectWords = largest;
 }
 
 void CMapData::SetElementSizes() {

@@ -128,11 +128,10 @@ protected:
     // The full-map file written in section order; raises fw::FileException.
     void WriteFullMap(fw::File& file);
 
-    // What follows a successful read: checksum, road network, object sizes
-    // and the map text shown.
+    // What follows a successful read: checksum, road network and the map
+    // text shown.
     void FinishLoad();
     uint16_t ComputeChecksum() const;
-    void ComputeMaxObjectWords();
     void SetElementSizes();
     void CopyFileName(const char* fileName);
     // Road links the map cannot use are dropped with a message.

@@ -1,6 +1,7 @@
 #include "mapdata/MapFileReader.h"
 
 #include <cstring>
+#include <future>
 
 #include "mapdata/MapData.h"
 #include "mapdata/MapMessages.h"
@@ -19,6 +20,10 @@ struct LoadRefused {
 
 [[noreturn]] void RefuseFormat() { throw LoadRefused{res::IDS_FILE_FORMAT_ERROR}; }
 
+// A thread of its own, or, when none can be started, run where the result
+// is taken.
+constexpr std::launch kCheckPolicy = std::launch::async | std::launch::deferred;
+
 constexpr int32_t kGrowBitmapBytes = 128;
 constexpr int32_t kGrowDictionaryBytes = 64;
 constexpr int32_t kGrowNamesBytes = 64;
@@ -27,10 +32,17 @@ constexpr int32_t kGrowLayers = 4;
 constexpr int32_t kGrowObjects = 16;
 constexpr int32_t kGrowCoords = 128;
 
-void Reserve(CRecordBuffer& container, uint64_t size, int32_t growBy) {
-    if (container.Allocate(static_cast<int32_t>(size), growBy) == 0) {
+// Room for a section that the read then fills whole, so it is not zeroed
+// first. Section sizes are inside a container's reach by now.
+void ReserveForRead(CRecordBuffer& container, uint64_t bytes, int32_t growBytes) {
+    if (container.AllocateForRead(static_cast<int32_t>(bytes), growBytes) == 0) {
         throw fw::MemoryException();
     }
+}
+
+void ReserveForRead(CRecordArray& array, uint64_t count, int32_t growBy) {
+    ReserveForRead(static_cast<CRecordBuffer&>(array), count * array.m_nElemSize,
+                   growBy * int32_t{array.m_nElemSize});
 }
 
 }  // namespace
@@ -49,9 +61,6 @@ uint16_t MapFileReader::Run(const char* fileName) {
             throw LoadRefused{res::IDS_MEMORY_ALLOCATION_ERROR};
         }
         ReadSections();
-        if (!HasConsistentSections(m_map)) {
-            RefuseFormat();
-        }
     } catch (const LoadRefused& refused) {
         m_map.Close();
         map_messages::ShowString(refused.messageId);
@@ -101,15 +110,15 @@ void MapFileReader::ReserveContainers() {
     if (header.polynomialBytes != 0) {
         m_map.AllocatePolynomial(header.polynomialBytes);
     }
-    Reserve(m_map.m_Bitmaps, m_sections.bitmaps, kGrowBitmapBytes);
-    Reserve(m_map.m_Dictionary, m_sections.dictionary, kGrowDictionaryBytes);
-    Reserve(m_map.m_Names, m_sections.names, kGrowNamesBytes);
-    Reserve(m_map.m_Styles, static_cast<uint16_t>(header.styleCount), kGrowStyles);
-    Reserve(m_map.m_Layers, static_cast<uint16_t>(header.layerCount), kGrowLayers);
-    Reserve(m_map.m_Objects, header.objectCount, kGrowObjects);
-    Reserve(m_map.m_Coords, header.coordWordCount, kGrowCoords);
+    ReserveForRead(m_map.m_Bitmaps, m_sections.bitmaps, kGrowBitmapBytes);
+    ReserveForRead(m_map.m_Dictionary, m_sections.dictionary, kGrowDictionaryBytes);
+    ReserveForRead(m_map.m_Names, m_sections.names, kGrowNamesBytes);
+    ReserveForRead(m_map.m_Styles, static_cast<uint16_t>(header.styleCount), kGrowStyles);
+    ReserveForRead(m_map.m_Layers, static_cast<uint16_t>(header.layerCount), kGrowLayers);
+    ReserveForRead(m_map.m_Objects, header.objectCount, kGrowObjects);
+    ReserveForRead(m_map.m_Coords, header.coordWordCount, kGrowCoords);
     uint32_t links = static_cast<uint32_t>(m_sections.road / sizeof(RoadLink));
-    Reserve(m_map.m_RoadLinks, links, static_cast<int32_t>(links / 8));
+    ReserveForRead(m_map.m_RoadLinks, links, static_cast<int32_t>(links / 8));
 }
 
 void MapFileReader::ReadSections() {
@@ -122,12 +131,27 @@ void MapFileReader::ReadSections() {
     ReadRecords(m_map.m_Dictionary, m_sections.dictionary);
     m_map.m_Dictionary.RebuildIndex();
     ReadElements(m_map.m_Layers, header.layerCount);
+    // The names and the objects are each checked on a thread of their own
+    // while the sections after them are read. Leaving early, even by an
+    // exception, waits for the checks first, as a future of std::async does.
     ReadRecords(m_map.m_Names, m_sections.names);
+    std::future<bool> names =
+        std::async(kCheckPolicy, [this] { return HasWellFormedNames(m_map); });
     ReadElements(m_map.m_Objects, static_cast<int32_t>(header.objectCount));
+    uint32_t maxObjectWords = 0;
+    std::future<bool> objects = std::async(kCheckPolicy, [this, &maxObjectWords] {
+        return HasConsistentObjects(m_map, maxObjectWords);
+    });
     ReadElements(m_map.m_Coords, static_cast<int32_t>(header.coordWordCount));
     ReadElements(m_map.m_RoadLinks, static_cast<int32_t>(m_sections.road / sizeof(RoadLink)));
     ReadElements(m_map.m_Styles, header.styleCount);
     ReadMapText();
+    const bool namesWellFormed = names.get();
+    const bool objectsConsistent = objects.get();
+    if (!namesWellFormed || !objectsConsistent || !HasWellFormedTables(m_map)) {
+        RefuseFormat();
+    }
+    m_map.m_nMaxObjectWords = maxObjectWords;
 }
 
 void MapFileReader::ReadStrokeFont() {

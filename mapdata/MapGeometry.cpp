@@ -194,8 +194,8 @@ int32_t CMapData::HitTestObject(int16_t layer, uint32_t startObject, const fw::P
     for (uint32_t j = GetLayer(layer)->firstObject; j < end && hit < 0; ++j) {
         const ObjectRec& object = *GetObject(static_cast<int32_t>(j));
         uint32_t count = object.WordCount();
-        // Records after the last complete object are not in the maximum
-        // and may not fit.
+        // A loaded map's count covers every record; one edited since may
+        // hold a longer record, skipped rather than overrun.
         if (j >= startObject && count < capacity && IsNearCell(object, cx, cy)) {
             int32_t decoded = DecodePoints(word, static_cast<int32_t>(count), points, nullptr,
                                            kHitThinning, nullptr);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -115,36 +116,82 @@ std::size_t DecodeRecord(const NameRec& record, uint16_t mode, const CDictionary
     return std::strlen(Transliterate(decoded, out, capacity));
 }
 
-// The bytes whose transliteration holds a given character, case folded.
-// Transliterating turns each byte into its own letters and then only
-// changes their case or drops some, so a text without any of these bytes
-// cannot match a mask that starts with the character: the search skips
+// How often each byte's transliteration holds a given character, case
+// folded. Transliterating turns each byte into its own letters and then
+// only changes their case or drops some, so a text whose bytes hold the
+// character fewer times than the mask does cannot match: the search skips
 // transliterating it.
 class LatinSources {
 public:
-    explicit LatinSources(char wanted) {
+    LatinSources(const char* mask, std::size_t maskLength)
+        : m_wanted(static_cast<uint8_t>(mask[0])) {
+        m_needed = static_cast<uint32_t>(std::count(mask, mask + maskLength, mask[0]));
         const uint8_t* lower = LowerCaseTable();
         for (int byte = 1; byte < 256; ++byte) {
             const char single[2] = {static_cast<char>(byte), '\0'};
             char latin[8];
             TransliterateRaw(single, latin, sizeof latin);
             for (const char* c = latin; *c != '\0'; ++c) {
-                m_bSource[byte] |= lower[static_cast<uint8_t>(*c)] == static_cast<uint8_t>(wanted);
+                m_count[byte] += lower[static_cast<uint8_t>(*c)] == m_wanted ? 1 : 0;
             }
         }
     }
 
-    bool AnyIn(const char* text) const {
+    uint8_t CountOf(uint8_t byte) const { return m_count[byte]; }
+    bool Suffices(uint32_t count) const { return count >= m_needed; }
+
+    bool SufficeIn(const char* text) const {
+        uint32_t count = 0;
         for (; *text != '\0'; ++text) {
-            if (m_bSource[static_cast<uint8_t>(*text)]) {
-                return true;
-            }
+            count += m_count[static_cast<uint8_t>(*text)];
         }
-        return false;
+        return Suffices(count);
     }
 
 private:
-    bool m_bSource[256] = {};
+    uint8_t m_wanted;
+    uint32_t m_needed = 0;
+    uint8_t m_count[256] = {};
+};
+
+// What each byte of a raw record text says to the mask search, built per
+// call. A record whose bytes are all above the escape decodes in mode 0 to
+// exactly those bytes, so one pass over them tells whether the text can
+// hold the mask's first character, how often its transliteration can, or
+// whether it must be decoded first.
+class RawTextClasses {
+public:
+    static constexpr uint8_t kMaskStart = 1;  // folds to the mask's first character
+    static constexpr uint8_t kNeedsDecoding = 2;
+
+    struct Summary {
+        uint8_t classes;
+        uint32_t latinCount;  // of the mask's first character, when transliterated
+    };
+
+    RawTextClasses(char first, const LatinSources* latin) {
+        const uint8_t* lower = LowerCaseTable();
+        for (int byte = 0; byte < 256; ++byte) {
+            uint8_t classes = lower[byte] == static_cast<uint8_t>(first) ? kMaskStart : 0;
+            m_classes[byte] =
+                byte <= static_cast<uint8_t>(NameRec::kEscape) ? kNeedsDecoding : classes;
+            m_latinCount[byte] = latin != nullptr ? latin->CountOf(static_cast<uint8_t>(byte)) : 0;
+        }
+    }
+
+    Summary Of(const char* text, std::size_t length) const {
+        Summary summary{0, 0};
+        for (std::size_t i = 0; i < length; ++i) {
+            const auto byte = static_cast<uint8_t>(text[i]);
+            summary.classes |= m_classes[byte];
+            summary.latinCount += m_latinCount[byte];
+        }
+        return summary;
+    }
+
+private:
+    uint8_t m_classes[256] = {};
+    uint8_t m_latinCount[256] = {};
 };
 
 bool PassesFilter(const NameRec& record, uint16_t filter) {
@@ -224,21 +271,43 @@ int32_t CMapData::FindNameByMask(char* out, int32_t startOffset, char* mask, uin
         return firstMatches && ContainsFoldedMask(text, length, mask, maskLength);
     };
 
-    char latin[kNameSearchSize];
-    std::optional<LatinSources> sources;  // built when the first text needs it
-    // The text of mode 2 is that of mode 0 transliterated.
-    auto latinMatch = [&](const char* text) -> const char* {
-        if (!sources) {
-            sources.emplace(mask[0]);
+    // An empty mask matches the first name there is, so it needs neither.
+    std::optional<LatinSources> sources;
+    std::optional<RawTextClasses> classes;
+    if (maskLength > 0) {
+        if (english) {
+            sources.emplace(mask, maskLength);
         }
-        if (!sources->AnyIn(text)) {
-            return nullptr;
-        }
-        Transliterate(text, latin, sizeof latin);
-        return matches(latin, std::strlen(latin)) ? latin : nullptr;
-    };
+        classes.emplace(mask[0], sources ? &*sources : nullptr);
+    }
 
     char text[kNameSearchSize];
+    char latin[kNameSearchSize];
+    // The text of mode 2 is that of mode 0 transliterated.
+    auto latinMatch = [&](const char* decoded) -> const char* {
+        Transliterate(decoded, latin, sizeof latin);
+        return matches(latin, std::strlen(latin)) ? latin : nullptr;
+    };
+    auto decodedMatch = [&](const NameRec& record) -> const char* {
+        if (matches(text, DecodeRecord(record, kModeFull, m_Dictionary, text, sizeof text))) {
+            return text;
+        }
+        return english && maskLength > 0 && sources->SufficeIn(text) ? latinMatch(text) : nullptr;
+    };
+    // The raw bytes are tested in place; only a text that may match is
+    // copied out, to be returned or transliterated.
+    auto rawMatch = [&](const char* raw, std::size_t length,
+                        RawTextClasses::Summary summary) -> const char* {
+        const bool direct =
+            (summary.classes & RawTextClasses::kMaskStart) != 0 && matches(raw, length);
+        if (!direct && (!english || !sources->Suffices(summary.latinCount))) {
+            return nullptr;
+        }
+        std::memcpy(text, raw, length);
+        text[length] = '\0';
+        return direct ? text : latinMatch(text);
+    };
+
     const NameRec* record = nullptr;
     // A zero, short or overlong length word ends the walk.
     for (int32_t offset = startOffset; (record = NameRecordAt(m_Names, offset)) != nullptr;
@@ -246,10 +315,14 @@ int32_t CMapData::FindNameByMask(char* out, int32_t startOffset, char* mask, uin
         if (!PassesFilter(*record, filter)) {
             continue;
         }
-        const char* found = text;
-        if (!matches(text, DecodeRecord(*record, kModeFull, m_Dictionary, text, sizeof text))) {
-            found = english ? latinMatch(text) : nullptr;
+        const auto length = static_cast<std::size_t>(record->TextLength());
+        RawTextClasses::Summary summary{RawTextClasses::kNeedsDecoding, 0};
+        if (classes && length < kNameSearchSize) {
+            summary = classes->Of(record->Text(), length);
         }
+        const char* found = (summary.classes & RawTextClasses::kNeedsDecoding) != 0
+                                ? decodedMatch(*record)
+                                : rawMatch(record->Text(), length, summary);
         if (found != nullptr) {
             CopyThroughCopyTable(found, out, capacity);
             return offset;

@@ -40,7 +40,7 @@ uint16_t MemoryImageReader::Run(const char* fileName) {
         }
         CheckRemainingSize();
         BorrowSections();
-        if (!HasConsistentSections(m_map)) {
+        if (!HasConsistentSections(m_map, m_map.m_nMaxObjectWords)) {
             Refuse(res::IDS_FILE_FORMAT_ERROR);
         }
         m_map.FinishLoad();
@@ -120,9 +120,6 @@ void MemoryImageReader::ReserveCopiedSections() {
     }
     ReserveArray(m_map.m_Layers, header.layerCount);
     ReserveArray(m_map.m_Styles, header.styleCount);
-    if (header.mapTextLength > 0) {
-        m_map.AllocateMapText(header.mapTextLength);
-    }
 }
 
 void MemoryImageReader::BorrowSections() {
@@ -139,7 +136,22 @@ void MemoryImageReader::BorrowSections() {
     Borrow(m_map.m_Coords, m_sections.coords);
     Borrow(m_map.m_RoadLinks, m_sections.road);
     Copy(m_map.m_Styles.m_pData, m_sections.styles);
-    Copy(m_map.m_pszMapText, m_map.m_Header.mapTextLength);
+    CopyMapText();
+}
+
+// Its length is checked against the image by now, so the block it needs
+// exists to be copied.
+void MemoryImageReader::CopyMapText() {
+    uint32_t length = m_map.m_Header.mapTextLength;
+    if (length == 0) {
+        return;
+    }
+    try {
+        m_map.AllocateMapText(length);
+    } catch (const fw::MemoryException&) {
+        Refuse(res::IDS_MEMORY_ALLOCATION_ERROR);
+    }
+    Copy(m_map.m_pszMapText, length);
 }
 
 void MemoryImageReader::Borrow(CRecordBuffer& buffer, uint64_t bytes) {

@@ -24,6 +24,7 @@ private:
     void CheckRemainingSize() const;
     void ReserveCopiedSections();
     void BorrowSections();
+    void CopyMapText();
     void Borrow(CRecordBuffer& buffer, uint64_t bytes);
     void Copy(void* into, uint64_t bytes);
 

@@ -22,6 +22,12 @@ struct RoadLink {
     int32_t FromEnd() const { return (costWord & kEndBit) != 0 ? 1 : 0; }
     int32_t ToEnd() const { return (toEndWord & kEndBit) != 0 ? 1 : 0; }
 
+    // The four ordering fields packed into one number of the same order.
+    uint64_t OrderKey() const {
+        return uint64_t{fromSegment} << 18 | uint64_t(FromEnd()) << 17 | uint64_t{toSegment} << 1 |
+               uint64_t(ToEnd());
+    }
+
     // Each setter keeps the other bits of its word; an end other than 0 is 1.
     void SetCost(uint16_t cost);
     void SetFromEnd(int32_t end);
@@ -36,4 +42,9 @@ RoadLink MakeRoadLink(uint16_t fromSegment, int32_t fromEnd, uint16_t toSegment,
 
 // The order of the road link table: from segment, from end, to segment, to
 // end, all unsigned; the cost and the unread bits take no part. -1, 0 or 1.
-int32_t CompareLinks(const RoadLink* a, const RoadLink* b);
+// Inline: the load compares every neighbouring pair of the table.
+inline int32_t CompareLinks(const RoadLink* a, const RoadLink* b) {
+    uint64_t keyA = a->OrderKey();
+    uint64_t keyB = b->OrderKey();
+    return keyA < keyB ? -1 : (keyA > keyB ? 1 : 0);
+}

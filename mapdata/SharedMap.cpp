@@ -143,7 +143,11 @@ int32_t CSharedMap::SaveAsView(fw::Archive& archive) {
 }
 
 uint16_t CSharedMap::LoadFromMemory(const char* fileName, uint8_t* image, uint32_t size) {
-    return MemoryImageReader(*this, image, size).Run(fileName);
+    if (MemoryImageReader(*this, image, size).Run(fileName) == 0) {
+        ReleasePrototype();
+        return 0;
+    }
+    return 1;
 }
 
 void CSharedMap::WriteViewOfViewMap(fw::Archive& archive) {

@@ -89,6 +89,10 @@ TEST(ClipSegmentAtXTest, Clips) {
         {{10, 10}, {0, 0}, 5, 0, 1, {5, 5}, {0, 0}},  // P0 moves
         {{0, 0}, {5, 7}, 5, 0, 1, {0, 0}, {5, 7}},    // ends on the line
         {{5, 7}, {0, 0}, 5, 0, 1, {5, 7}, {0, 0}},    // starts on the line
+        {{5, 0}, {9, 3}, 5, 0, 1, {5, 0}, {9, 3}},    // one end on the line, one right
+        {{9, 3}, {5, 0}, 5, 0, 1, {9, 3}, {5, 0}},    // the same the other way
+        {{5, 0}, {5, 9}, 5, 0, 1, {5, 0}, {5, 9}},    // vertical on the line
+        {{5, 9}, {5, 0}, 5, 1, 1, {5, 9}, {5, 0}},    // vertical on the line, keep right
         // The product leaves 32 bits.
         {{-2000000000, -2000000000},
          {2000000000, 2000000000},

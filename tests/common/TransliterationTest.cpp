@@ -45,6 +45,8 @@ TEST_F(TransliterationTest, Names) {
         {"Кийск"_cp1251, "Kiysk"},              // not at a word end
         {"Кий"_cp1251, "Ky"},                   // pair at the second character
         {"Ый"_cp1251, "Yy"},                    // pair at the start stays
+        {"ый"_cp1251, "yy"},                    // so does a small one
+        {"ИЙ"_cp1251, "IY"},                    // and a capital one
         {"№5, 1-я"_cp1251, "№5, 1-ya"_cp1251},  // other bytes pass through
         {"", ""},
     };

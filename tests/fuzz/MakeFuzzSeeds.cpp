@@ -1,11 +1,15 @@
-// Writes sample maps of several shapes and a route file into a folder as
-// the fuzzers' starting corpus.
+// Writes sample maps of several shapes, views of them and a route file into a
+// folder as the fuzzers' starting corpus.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "mapdata/SharedMap.h"
 #include "nav/RouteFile.h"
 #include "nav/RoutePoint.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "tests/support/MapBuilder.h"
 
 namespace {
@@ -21,6 +25,15 @@ void WriteRouteFile(const std::string& path) {
         bytes.insert(bytes.end(), raw, raw + sizeof p);
     }
     test_maps::WriteFileBytes(path, bytes);
+}
+
+bool WriteView(const std::string& path, const test_maps::MapShape& shape) {
+    CSharedMap map;
+    test_maps::FillSampleMap(map, shape);
+    std::strcpy(map.m_szFileName, "city.pkv");
+    fw::File file(path, fw::File::kModeCreate | fw::File::kModeWrite);
+    fw::Archive archive(file, fw::Archive::kStore);
+    return map.SaveAsView(archive) != 0;
 }
 
 }  // namespace
@@ -39,7 +52,12 @@ int main(int argc, char** argv) {
     };
     int index = 0;
     for (const test_maps::MapShape& shape : shapes) {
-        test_maps::WriteSampleMap(folder + "/seed-" + std::to_string(index++) + ".pkv", shape);
+        test_maps::WriteSampleMap(folder + "/seed-" + std::to_string(index) + ".pkv", shape);
+        if (!WriteView(folder + "/view-" + std::to_string(index) + ".pkv", shape)) {
+            std::fprintf(stderr, "the view of sample %d could not be written\n", index);
+            return 1;
+        }
+        ++index;
     }
     WriteRouteFile(folder + "/route.kvr");
     return 0;

@@ -134,6 +134,15 @@ TEST(DictionaryBufferTest, AddTextTakesTheLowestIndexFreeInEveryForm) {
     EXPECT_EQ(dictionary.AddText("next", 0), 5);
 }
 
+TEST(DictionaryBufferTest, AddTextTakesTheLastIndexWhenOnlyItIsFree) {
+    CDictionaryBuffer dictionary;
+    for (int index = DictRec::kFirstIndex; index < DictRec::kLastIndex; ++index) {
+        ASSERT_EQ(dictionary.SetText("w", static_cast<uint8_t>(index), 0), index);
+    }
+    EXPECT_EQ(dictionary.AddText("last", 2), DictRec::kLastIndex);
+    EXPECT_EQ(TextOf(dictionary, DictRec::kLastIndex, 2), "last");
+}
+
 TEST(DictionaryBufferTest, AddTextOnAFullDictionaryAppendsNothing) {
     CDictionaryBuffer dictionary;
     for (int index = DictRec::kFirstIndex; index <= DictRec::kLastIndex; ++index) {

@@ -52,6 +52,13 @@ const Damage kDamages[] = {
          std::size_t last = at.coords - 11;
          Put<uint32_t>(f, last, (Get<uint32_t>(f, last) & ~0x3FFFu) | 0x3FFF);
      }},
+    {"object words into the next layer",
+     [](Bytes& f, const Layout& at) { Put(f, at.objects, Get<uint32_t>(f, at.objects) + 1); }},
+    {"record before the first layer longer than the coordinates",
+     [](Bytes& f, const Layout& at) {
+         Put<uint32_t>(f, at.layers, 1);
+         Put<uint32_t>(f, at.objects, (Get<uint32_t>(f, at.objects) & ~0x3FFFu) | 0x3FFF);
+     }},
     {"name record of length 0", [](Bytes& f, const Layout& at) { Put<uint16_t>(f, at.names, 0); }},
     {"name record shorter than its head", [](Bytes& f, const Layout& at) { Put<uint16_t>(f, at.names, 2); }},
     {"name record past its block",

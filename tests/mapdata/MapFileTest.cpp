@@ -250,6 +250,42 @@ TEST_F(MapFileTest, MaxObjectWordsSumsTheRecordsOfOneObject) {
     EXPECT_EQ(map.m_nMaxObjectWords, std::max(expected, 9u));
 }
 
+TEST_F(MapFileTest, MaxObjectWordsCoversEveryRecord) {
+    struct Case {
+        const char* name;
+        void (*shape)(CMapData& map);
+    };
+    const Case cases[] = {
+        {"no record ends an object",
+         [](CMapData& m) {
+             for (int32_t i = 0; i < m.m_Objects.GetCount(); ++i) {
+                 m.GetObject(i)->SetLastPart(false);
+             }
+         }},
+        {"records before the first layer",
+         [](CMapData& m) {
+             m.GetObject(0)->SetWordCount(m.GetLayer(1)->firstCoord);
+             m.GetLayer(0)->firstObject = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        CMapData built;
+        test_maps::FillSampleMap(built);
+        c.shape(built);
+        uint32_t longest = 0;
+        uint32_t run = 0;
+        for (int32_t i = 0; i < built.m_Objects.GetCount(); ++i) {
+            run += built.GetObject(i)->WordCount();
+            longest = std::max(longest, run);
+            run = built.GetObject(i)->IsLastPart() ? 0 : run;
+        }
+        Saved(built, test_maps::TempPath("every-record.pkv"));
+        CSharedMap map;
+        ASSERT_EQ(LoadMap(map, test_maps::TempPath("every-record.pkv")).result, 1) << c.name;
+        EXPECT_EQ(map.m_nMaxObjectWords, longest) << c.name;
+    }
+}
+
 TEST_F(MapFileTest, ShortMapTextLoadsWithItsLengthCorrected) {
     std::vector<uint8_t> file = GoldenFile();
     Put<uint32_t>(file, 0x34, 50);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "common/BlockMemory.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "tests/mapdata/MapFileTestSupport.h"
@@ -79,6 +82,21 @@ TEST_F(MemoryImageTest, RefusesImagesThatDoNotFit) {
         EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.message}) << c.name;
         EXPECT_FALSE(map.m_Jams.HasWorker()) << c.name;
     }
+}
+
+TEST_F(MemoryImageTest, DeclaredMapTextIsCheckedBeforeAnythingIsAllocated) {
+    static std::size_t largest;
+    largest = 0;
+    block_memory::SetFailureHook([](std::size_t bytes) {
+        largest = std::max(largest, bytes);
+        return bytes > (std::size_t{1} << 30);
+    });
+    Put<uint32_t>(m_image, 0x34, 0xFFFFFFF0);
+    CSharedMap map;
+    EXPECT_EQ(Load(map, m_image), 0);
+    block_memory::SetFailureHook(nullptr);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"Invalid file size"});
+    EXPECT_LE(largest, m_image.size()) << "no block beyond what the image holds";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <thread>
@@ -209,6 +210,15 @@ TEST_F(SharedMapTest, FailedViewLoadReleasesItsPrototype) {
     EXPECT_EQ(Open(viewPath), nullptr);
     EXPECT_EQ(Shown(), std::vector<std::string>{std::string(res::ResString(res::IDS_FILE_FORMAT_ERROR))});
     EXPECT_EQ(m_registry.OpenCount(), 0u);
+
+    test_env::Messages().Reset();
+    CSharedMap embedded;
+    EXPECT_EQ(embedded.LoadFromMemory(viewPath.c_str(), bytes.data(),
+                                      static_cast<uint32_t>(bytes.size())),
+              0);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Invalid file size"});
+    EXPECT_EQ(embedded.m_pPrototype, nullptr);
+    EXPECT_EQ(m_registry.OpenCount(), 0u) << "the image's prototype is released too";
 }
 
 TEST_F(SharedMapTest, SavingAFullMapPutsJamCostsBack) {
@@ -314,9 +324,17 @@ TEST(SharedMapViewsTest, RedrawAndRouteRefreshReachTheOwnersViews) {
         EXPECT_EQ(document.views[0].traces, c.traces) << c.name;
         EXPECT_EQ(document.views[1].traces, 0) << c.name;
     }
+    // Without an owner there is nothing to reach, and the lock is left.
     CSharedMap orphan;
-    orphan.RedrawViews(1);  // no owner: nothing to reach
+    orphan.RedrawViews(1);
+    EXPECT_EQ(fw::RecursiveLock::HeldByThisThread(), 0);
     orphan.RefreshRoutes(1);
+    EXPECT_EQ(fw::RecursiveLock::HeldByThisThread(), 0);
+    auto otherThreadLocks = std::async(std::launch::async, [&orphan] {
+        orphan.m_Lock.Lock();
+        orphan.m_Lock.Unlock();
+    });
+    EXPECT_EQ(otherThreadLocks.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 }
 
 }  // namespace

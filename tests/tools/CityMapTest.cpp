@@ -275,16 +275,50 @@ TEST_F(SmallCity, GeoreferenceRoundTripsAndKeepsTheScale) {
         EXPECT_LE(std::abs(x - p.x), 1);
         EXPECT_LE(std::abs(y - p.y), 1);
     }
-    // 2000 units are a kilometre east and north.
+    // 2000 units are a kilometre east and south.
     double a = Map().MapToGeoA(32768, 32768);
     double b = Map().MapToGeoB(32768, 32768);
     double east = VincentyInverse(b, a, Map().MapToGeoB(34768, 32768),
                                   Map().MapToGeoA(34768, 32768), kWgs84Ellipsoid, nullptr);
-    double north = VincentyInverse(b, a, Map().MapToGeoB(32768, 34768),
+    double south = VincentyInverse(b, a, Map().MapToGeoB(32768, 34768),
                                    Map().MapToGeoA(32768, 34768), kWgs84Ellipsoid, nullptr);
     EXPECT_NEAR(east, 1000, 1);
-    EXPECT_NEAR(north, 1000, 1);
+    EXPECT_NEAR(south, 1000, 1);
     EXPECT_EQ(uint32_t{Map().m_Header.unitsPer100m}, mapgen::kUnitsPer100m);
+}
+
+// The windows draw map y downward with north up, so north is the smaller y
+// and east the larger x, both ways through the georeference.
+TEST_F(SmallCity, NorthIsTheSmallerYAndEastTheLargerX) {
+    constexpr double kDegree = std::numbers::pi / 180;
+    const double latitude = mapgen::kCityCentre.latitude * kDegree;
+    const double longitude = mapgen::kCityCentre.longitude * kDegree;
+    struct Case {
+        const char* name;
+        double dLongitude, dLatitude;
+        int dx, dy;  // signs of the map offsets from the centre
+    };
+    const Case cases[] = {
+        {"north", 0, 0.01, 0, -1},
+        {"south", 0, -0.01, 0, 1},
+        {"east", 0.01, 0, 1, 0},
+        {"north-west", -0.01, 0.01, -1, -1},
+    };
+    auto sign = [](int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); };
+    int32_t cx = 0;
+    int32_t cy = 0;
+    Map().GeoToMap(longitude, latitude, &cx, &cy);
+    for (const Case& c : cases) {
+        const double geoX = longitude + c.dLongitude * kDegree;
+        const double geoY = latitude + c.dLatitude * kDegree;
+        int32_t x = 0;
+        int32_t y = 0;
+        Map().GeoToMap(geoX, geoY, &x, &y);
+        EXPECT_EQ(sign(x - cx), c.dx) << c.name;
+        EXPECT_EQ(sign(y - cy), c.dy) << c.name;
+        EXPECT_NEAR(Map().MapToGeoA(x, y), geoX, 1e-6) << c.name;
+        EXPECT_NEAR(Map().MapToGeoB(x, y), geoY, 1e-6) << c.name;
+    }
 }
 
 TEST_F(SmallCity, OneWayStreetsHaveArrowsAndNoWayBack) {

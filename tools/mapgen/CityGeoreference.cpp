@@ -21,7 +21,8 @@ GeoPolynomial MakeCityPolynomial(GeoPlace place, Vec2 mapCentre, uint16_t unitsP
     GeoPolynomial polynomial{};
     polynomial.c[1] = parallel * unitsPerMetre;
     polynomial.c[0] = mapCentre.x - polynomial.c[1] * longitude;
-    polynomial.c[8] = meridian * unitsPerMetre;
+    // Map y grows southward, as the screen's does.
+    polynomial.c[8] = -meridian * unitsPerMetre;
     polynomial.c[6] = mapCentre.y - polynomial.c[8] * latitude;
     return polynomial;
 }

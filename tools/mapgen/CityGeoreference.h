@@ -18,8 +18,9 @@ struct GeoPlace {
 // The centre of Yaroslavl, on the Volga.
 inline constexpr GeoPlace kCityCentre{57.6261, 39.8845};
 
-// A linear polynomial placing `mapCentre` at `place`, north up, scaled by
-// the ellipsoid's radii of curvature there to `unitsPer100m`.
+// A linear polynomial placing `mapCentre` at `place`, north up (map y grows
+// southward), scaled by the ellipsoid's radii of curvature there to
+// `unitsPer100m`.
 GeoPolynomial MakeCityPolynomial(GeoPlace place, Vec2 mapCentre, uint16_t unitsPer100m);
 
 // Sets the map's scale and its georeference polynomial.
