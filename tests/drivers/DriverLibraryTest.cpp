@@ -50,8 +50,8 @@ TEST_F(DriverLibrary, ExportsTheThreeOrdinalsAndCopiesTheLatestFix) {
     small.size = 64;
     small.time = 7;
     EXPECT_LE(readFix(&small), gps_result::kNoData);
-    EXPECT_EQ(small.time, 7);
-    EXPECT_EQ(small.size, 64);
+    EXPECT_EQ(+small.time, 7);
+    EXPECT_EQ(+small.size, 64);
 
     ASSERT_TRUE(WriteDrive());
     const RecordedEpoch last = RecordedDrive().back();

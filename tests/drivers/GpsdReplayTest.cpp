@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drivers/nmea/GpsReader.h"
@@ -73,11 +74,17 @@ public:
         }
         posix_spawnattr_destroy(&attributes);
     }
+    // gpsfake can hang on the way out: it gets a few seconds, then the kill.
     ~Gpsfake() {
-        if (m_pid > 0) {
-            ::kill(-m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
+        if (m_pid <= 0) {
+            return;
         }
+        ::kill(-m_pid, SIGTERM);
+        for (int i = 0; i < 30 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ::kill(-m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
     }
     Gpsfake(const Gpsfake&) = delete;
     Gpsfake& operator=(const Gpsfake&) = delete;

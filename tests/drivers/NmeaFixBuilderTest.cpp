@@ -113,8 +113,8 @@ TEST(NmeaFixBuilder, PositionTimeAndResultFromSentenceSequences) {
         const nmea::FixBuilder builder = FeedAll(c.lines);
         const GpsFix& fix = builder.Fix();
         EXPECT_EQ(builder.Result(), c.result) << c.name;
-        EXPECT_EQ(fix.size, GpsFix::kRecordSize) << c.name;
-        EXPECT_EQ(fix.time, c.time) << c.name;
+        EXPECT_EQ(+fix.size, GpsFix::kRecordSize) << c.name;
+        EXPECT_EQ(+fix.time, c.time) << c.name;
         EXPECT_NEAR(Degrees(fix.latitude), c.latitude, 1e-9) << c.name;
         EXPECT_NEAR(Degrees(fix.longitude), c.longitude, 1e-9) << c.name;
     }
@@ -188,22 +188,22 @@ TEST(NmeaFixBuilder, SatellitesInViewOverSeveralGsvMessages) {
     nmea::FixBuilder builder;
     builder.Feed(Sentence("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00"));
     builder.Feed(Sentence("GPGSV,3,2,11,14,25,170,00,16,57,208,39,18,67,296,40,19,40,246,00"));
-    EXPECT_EQ(builder.Fix().satellitesVisible, 0) << "an unfinished cycle is not shown";
+    EXPECT_EQ(+builder.Fix().satellitesVisible, 0) << "an unfinished cycle is not shown";
     builder.Feed(Sentence("GPGSV,3,3,11,22,42,067,42,24,14,311,43,27,05,244,00,,,,"));
     const GpsFix& fix = builder.Fix();
-    ASSERT_EQ(fix.satellitesVisible, 11);
-    EXPECT_EQ(fix.satellites[0].id, 3);
-    EXPECT_EQ(fix.satellites[0].elevation, 3);
-    EXPECT_EQ(fix.satellites[0].azimuth, 111);
-    EXPECT_EQ(fix.satellites[5].snr, 39);
-    EXPECT_EQ(fix.satellites[10].id, 27);
-    EXPECT_EQ(fix.satellites[10].azimuth, 244);
+    ASSERT_EQ(+fix.satellitesVisible, 11);
+    EXPECT_EQ(+fix.satellites[0].id, 3);
+    EXPECT_EQ(+fix.satellites[0].elevation, 3);
+    EXPECT_EQ(+fix.satellites[0].azimuth, 111);
+    EXPECT_EQ(+fix.satellites[5].snr, 39);
+    EXPECT_EQ(+fix.satellites[10].id, 27);
+    EXPECT_EQ(+fix.satellites[10].azimuth, 244);
 
     // A new cycle replaces the old one once it is complete.
     builder.Feed(Sentence("GPGSV,1,1,02,07,10,100,30,08,20,200,"));
-    ASSERT_EQ(builder.Fix().satellitesVisible, 2);
-    EXPECT_EQ(builder.Fix().satellites[1].id, 8);
-    EXPECT_EQ(builder.Fix().satellites[1].snr, 0) << "an empty SNR is a satellite not tracked";
+    ASSERT_EQ(+builder.Fix().satellitesVisible, 2);
+    EXPECT_EQ(+builder.Fix().satellites[1].id, 8);
+    EXPECT_EQ(+builder.Fix().satellites[1].snr, 0) << "an empty SNR is a satellite not tracked";
 }
 
 TEST(NmeaFixBuilder, AtMostTwelveSatellitesOverConstellations) {
@@ -212,7 +212,7 @@ TEST(NmeaFixBuilder, AtMostTwelveSatellitesOverConstellations) {
     builder.Feed(Sentence("GPGSV,2,2,08,05,10,050,30,06,10,060,30,07,10,070,30,08,10,080,30"));
     builder.Feed(Sentence("GLGSV,2,1,08,65,10,010,30,66,10,020,30,67,10,030,30,68,10,040,30"));
     builder.Feed(Sentence("GLGSV,2,2,08,69,10,050,30,70,10,060,30,71,10,070,30,72,10,080,30"));
-    EXPECT_EQ(builder.Fix().satellitesVisible, 12);
+    EXPECT_EQ(+builder.Fix().satellitesVisible, 12);
 }
 
 TEST(NmeaFixBuilder, DamagedGsvMessagesAreDropped) {
@@ -225,25 +225,25 @@ TEST(NmeaFixBuilder, DamagedGsvMessagesAreDropped) {
     for (const char* body : bad) {
         nmea::FixBuilder builder;
         EXPECT_FALSE(builder.Feed(Sentence(body))) << body;
-        EXPECT_EQ(builder.Fix().satellitesVisible, 0) << body;
+        EXPECT_EQ(+builder.Fix().satellitesVisible, 0) << body;
     }
     nmea::FixBuilder builder;
     EXPECT_TRUE(builder.Feed(Sentence("GPGSV,1,1,01,01,95,400,120")));
-    ASSERT_EQ(builder.Fix().satellitesVisible, 1);
-    EXPECT_EQ(builder.Fix().satellites[0].elevation, 0) << "values out of range read as 0";
-    EXPECT_EQ(builder.Fix().satellites[0].azimuth, 0);
-    EXPECT_EQ(builder.Fix().satellites[0].snr, 0);
+    ASSERT_EQ(+builder.Fix().satellitesVisible, 1);
+    EXPECT_EQ(+builder.Fix().satellites[0].elevation, 0) << "values out of range read as 0";
+    EXPECT_EQ(+builder.Fix().satellites[0].azimuth, 0);
+    EXPECT_EQ(+builder.Fix().satellites[0].snr, 0);
 }
 
 TEST(NmeaFixBuilder, SatellitesLockedFromGsaElseGga) {
     nmea::FixBuilder builder;
     builder.Feed(kGga);
-    EXPECT_EQ(builder.Fix().satellitesLocked, 8);
+    EXPECT_EQ(+builder.Fix().satellitesLocked, 8);
     builder.Feed(Sentence("GNGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"));
     builder.Feed(Sentence("GLGSA,A,3,65,66,,,,,,,,,,,2.5,1.3,2.1"));
-    EXPECT_EQ(builder.Fix().satellitesLocked, 7);
+    EXPECT_EQ(+builder.Fix().satellitesLocked, 7);
     builder.Feed(Sentence("GLGSA,A,1,,,,,,,,,,,,,,,"));
-    EXPECT_EQ(builder.Fix().satellitesLocked, 5);
+    EXPECT_EQ(+builder.Fix().satellitesLocked, 5);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(GpsDriverLinkTest, NoLibraryGivesMinus101FromEveryCall) {
     EXPECT_EQ(link.ReadFix(&fix), gps_result::kDriverMissing);
     EXPECT_EQ(link.ShowDriverTerminal(nullptr), gps_result::kDriverMissing);
     EXPECT_EQ(link.ShowDriverOptions(nullptr), gps_result::kDriverMissing);
-    EXPECT_EQ(fix.time, 0);
+    EXPECT_EQ(+fix.time, 0);
     EXPECT_EQ(link.m_nUseCount, 0);
     // The drive root folder first, then the system's search.
     const std::vector<std::string> expected = {RootLibrary(), CGpsDriverLink::kLibraryName};
@@ -168,7 +168,7 @@ TEST_F(GpsDriverLinkTest, WithoutAHolderEachCallLoadsAndReleases) {
     CGpsDriverLink link;
     GpsFix fix = NewFix();
     EXPECT_EQ(link.ReadFix(&fix), kDriverResult);
-    EXPECT_EQ(fix.time, kFixTime);
+    EXPECT_EQ(+fix.time, kFixTime);
     EXPECT_EQ(link.ReadFix(&fix), kDriverResult);
     int owner = 0;
     EXPECT_EQ(link.ShowDriverTerminal(&owner), 7);
@@ -232,7 +232,7 @@ TEST_F(GpsDriverLinkTest, ReentryReturnsZeroAndLeavesTheRecordAlone) {
     GpsFix fix = NewFix();
     EXPECT_EQ(link.ReadFix(&fix), kDriverResult);
     EXPECT_EQ(g_innerResult, 0);
-    EXPECT_EQ(g_innerFix.time, 42);
+    EXPECT_EQ(+g_innerFix.time, 42);
     EXPECT_EQ(g_entries.readCalls, 1);
     EXPECT_EQ(g_innerTerminal, 7) << "each entry has its own busy flag";
     EXPECT_EQ(m_loader.loads, 1);
