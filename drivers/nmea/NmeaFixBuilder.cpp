@@ -95,7 +95,10 @@ std::optional<double> ParseNonNegative(std::string_view text) {
 
 }  // namespace
 
-FixBuilder::FixBuilder() { m_fix.size = GpsFix::kRecordSize; }
+FixBuilder::FixBuilder() {
+    m_fix.size = GpsFix::kRecordSize;
+    UpdateErrors();
+}
 
 bool FixBuilder::Feed(std::string_view line) {
     const std::optional<Sentence> sentence = ParseSentence(line);
