@@ -29,7 +29,7 @@ void ShowTrackError(const char* text, const char* caption) {
     g_trackErrorShown = false;
 }
 
-// The English texts, then the Russian ones (code page 1251).
+// By the English flag: the Russian text (code page 1251), then the English.
 constexpr const char* kWriteErrorText[2] = {
     "\xCE\xF8\xE8\xE1\xEA\xE0 \xE7\xE0\xEF\xE8\xF1\xE8 \xEF\xF3\xF2\xE8.\n"
     "\xC7\xE0\xEF\xE8\xF1\xFC \xEE\xF2\xEA\xEB\xFE\xF7\xE5\xED\xE0",

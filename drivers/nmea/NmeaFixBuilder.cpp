@@ -6,6 +6,8 @@
 #include <numbers>
 #include <optional>
 
+#include "common/NumericCast.h"
+
 namespace nmea {
 namespace {
 
@@ -52,7 +54,7 @@ std::optional<int32_t> ParseTime(std::string_view text) {
         text[4] < '0' || text[4] > '9') {
         return std::nullopt;
     }
-    return *hours * 10000 + *minutes * 100 + static_cast<int32_t>(*seconds);
+    return *hours * 10000 + *minutes * 100 + TruncateToInt32(*seconds);
 }
 
 // "dddmm.mmmm" with its hemisphere letter, in radians.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/NumericCast.h"
+
 namespace gpsdrive {
 namespace {
 
@@ -31,7 +33,7 @@ std::string TimeField(int secondsOfDay) {
 // "ddmm.mmmm,N" / "dddmm.mmmm,E".
 std::string AngleField(double degrees, int width, char positive, char negative) {
     const double magnitude = std::fabs(degrees);
-    int whole = static_cast<int>(magnitude);
+    int whole = TruncateToInt32(magnitude);
     double minutes = (magnitude - whole) * 60.0;
     if (std::round(minutes * 10000.0) >= 600000.0) {  // 59.99999 rounds up to a whole degree
         ++whole;
