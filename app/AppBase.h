@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/GpsDriverLink.h"
 #include "common/RecordArray.h"
 #include "mapdata/MapRegistry.h"
+#include "nav/GpsDriverLink.h"
 #include "platform/CanvasTypes.h"
 
 class CSharedMap;
