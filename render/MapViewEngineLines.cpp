@@ -20,23 +20,22 @@ constexpr int32_t kArrowHalfWidth = 4;
 constexpr int64_t kSmallestLabelledBox = 20;
 constexpr int32_t kLargestPointIndex = PathLabelRec::kPointIndexMask;
 
-// Where the segment from `from` to `to` meets the line y = edge (or x =
-// edge); the products are 64-bit, as far-off screen points reach 10^6 and
+// Where the segment a-b meets the line y = edge (or x = edge), measured
+// from a; the products are 64-bit, as far-off screen points reach 10^6 and
 // more, and the result lies between the two ends.
-int32_t AtLine(int64_t from, int64_t to, int64_t otherFrom, int64_t otherTo, int64_t edge) {
-    return static_cast<int32_t>(otherFrom + (otherTo - otherFrom) * (edge - from) / (to - from));
+int32_t AtLine(int64_t a, int64_t b, int64_t otherA, int64_t otherB, int64_t edge) {
+    return static_cast<int32_t>(otherA + (otherB - otherA) * (edge - a) / (b - a));
 }
 
-// Moves `end` onto the first side that its code names: top, bottom, right,
-// left.
-void MoveOntoSide(fw::Point& end, const fw::Point& other, uint8_t code, const fw::Rect& clip) {
+// The point where the segment a-b meets the first side that code names:
+// top, bottom, right, left.
+fw::Point OntoSide(const fw::Point& a, const fw::Point& b, uint8_t code, const fw::Rect& clip) {
     if (code & 12) {
         const int32_t edge = (code & 8) ? clip.top : clip.bottom;
-        end = {AtLine(end.y, other.y, end.x, other.x, edge), edge};
-    } else {
-        const int32_t edge = (code & 2) ? clip.right : clip.left;
-        end = {edge, AtLine(end.x, other.x, end.y, other.y, edge)};
+        return {AtLine(a.y, b.y, a.x, b.x, edge), edge};
     }
+    const int32_t edge = (code & 2) ? clip.right : clip.left;
+    return {edge, AtLine(a.x, b.x, a.y, b.y, edge)};
 }
 
 // Cohen-Sutherland: false when nothing of the segment lies in clip.
@@ -48,10 +47,10 @@ bool ClipSegment(fw::Point& a, fw::Point& b, const fw::Rect& clip) {
             return false;
         }
         if (codeA != 0) {
-            MoveOntoSide(a, b, codeA, clip);
+            a = OntoSide(a, b, codeA, clip);
             codeA = OutCode(clip, a);
         } else {
-            MoveOntoSide(b, a, codeB, clip);
+            b = OntoSide(a, b, codeB, clip);
             codeB = OutCode(clip, b);
         }
     }
