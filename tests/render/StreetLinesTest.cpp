@@ -209,29 +209,30 @@ TEST_F(StreetLinesTest, AJoinThatCannotStoreItsPointsLeavesTheRecordAsItWas) {
     EXPECT_EQ(Lines().size(), 1u);  // lines are still drawn
 }
 
-TEST_F(StreetLinesTest, ARecordWhosePointsCannotBeStoredIsRemoved) {
-    ASSERT_NE(engine.pathPoints.Allocate(3, 1), 0);
+// Which array is made full before a second street comes.
+enum class FullArray { kRecords, kPointRuns };
+
+class RefusedRecordTest : public StreetLinesTest, public ::testing::WithParamInterface<FullArray> {};
+
+TEST_P(RefusedRecordTest, LeavesNoRecordAndOffersNothingMoreInTheRender) {
+    CRecordArray& full = GetParam() == FullArray::kRecords ? engine.pathLabels : engine.pathPoints;
+    ASSERT_NE(full.Allocate(GetParam() == FullArray::kRecords ? 1 : 3, 1), 0);
     Draw(kStreetR, kNameN);
     block_memory::SetFailureHook(FailEveryAllocation);
     Draw(kStreetS, kNameM);
     EXPECT_EQ(engine.labelsFull, 1);
     EXPECT_EQ(Records(), 1);
     EXPECT_EQ(engine.pathPoints.GetCount(), 3);
-    // Nothing more is offered in this render, even once memory is back.
     block_memory::SetFailureHook(nullptr);
     Draw({{700, 700}, {800, 700}}, kNameM);
     EXPECT_EQ(Records(), 1);
 }
 
-TEST_F(StreetLinesTest, ARecordRefusedByAFullRegistrySetsLabelsFull) {
-    ASSERT_NE(engine.pathLabels.Allocate(1, 1), 0);
-    Draw(kStreetR, kNameN);
-    block_memory::SetFailureHook(FailEveryAllocation);
-    Draw(kStreetS, kNameM);
-    EXPECT_EQ(engine.labelsFull, 1);
-    EXPECT_EQ(Records(), 1);
-    EXPECT_EQ(engine.pathPoints.GetCount(), 3);
-}
+INSTANTIATE_TEST_SUITE_P(Arrays, RefusedRecordTest,
+                         ::testing::Values(FullArray::kRecords, FullArray::kPointRuns),
+                         [](const ::testing::TestParamInfo<FullArray>& param) {
+                             return param.param == FullArray::kRecords ? "RecordsFull" : "PointsFull";
+                         });
 
 TEST_F(StreetLinesTest, StrokesPenOneWithArrowsThenPenTwo) {
     engine.visibleWindow = {0, 0, 400, 400};
