@@ -59,8 +59,8 @@ inline constexpr uint8_t OV_VEHICLES = 0x80;
 //   MapViewEngineSearch.cpp  the drawn map and the object search
 //   MapViewEngineFill.cpp    the area fills through the polygon filler
 //   MapViewEngineLines.cpp   street lines, one-way arrows, street-label paths
-// The painting, the filler, the renderer, the street lines and labels and
-// the object names define the operations declared for them below.
+// The painting, the renderer, the street labels and the object names define
+// the operations declared for them below.
 class CMapViewEngine : public CMapProjection {
 public:
     static constexpr int kTrailSize = 25;

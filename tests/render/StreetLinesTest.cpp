@@ -103,7 +103,7 @@ TEST_P(RegistryJoinTest, JoinsAtTheMatchingEndAndShiftsTheLaterRecords) {
 
     ASSERT_EQ(Records(), 2);
     EXPECT_EQ(PointsOf(0), GetParam().joined);
-    EXPECT_EQ(Record(0).count, 5);
+    EXPECT_EQ(uint16_t{Record(0).count}, 5);
     EXPECT_EQ(Record(0).LayerIndex(), 1);
     EXPECT_EQ(Record(1).PointIndex(), firstOfS + 2);
     EXPECT_EQ(Record(1).LayerIndex(), 2);
@@ -131,7 +131,7 @@ TEST_F(StreetLinesTest, ARecordOfAnotherNameEndsTheSearchForAJoin) {
     EXPECT_EQ(PointsOf(0), (Path{{100, 100}, {200, 100}, {300, 100}}));
     EXPECT_EQ(PointsOf(2), (Path{{300, 100}, {300, 200}}));
     EXPECT_EQ(Record(2).PointIndex(), 5u);
-    EXPECT_EQ(Record(2).name, kNameN);
+    EXPECT_EQ(uint32_t{Record(2).name}, kNameN);
 }
 
 TEST_F(StreetLinesTest, AJoinEndsTheOfferingOfTheObject) {
@@ -150,8 +150,8 @@ TEST_F(StreetLinesTest, MakesARecordPerPartWithTheLayerInTheHighBits) {
     engine.visibleWindow = {0, 0, 400, 400};
     Draw({{100, 100}, {300, 100}, {500, 100}, {500, 300}, {300, 300}}, kNameN, 200);
     ASSERT_EQ(Records(), 2);
-    EXPECT_EQ(Record(0).first, (200u << 24) | 0u);
-    EXPECT_EQ(Record(1).first, (200u << 24) | 3u);
+    EXPECT_EQ(uint32_t{Record(0).first}, (200u << 24) | 0u);
+    EXPECT_EQ(uint32_t{Record(1).first}, (200u << 24) | 3u);
     EXPECT_EQ(PointsOf(1), (Path{{400, 300}, {300, 300}}));
 }
 
@@ -204,7 +204,7 @@ TEST_F(StreetLinesTest, AJoinThatCannotStoreItsPointsLeavesTheRecordAsItWas) {
     Draw({{300, 100}, {300, 200}, {300, 300}}, kNameN);
     EXPECT_EQ(engine.labelsFull, 1);
     ASSERT_EQ(Records(), 1);
-    EXPECT_EQ(Record(0).count, 3);
+    EXPECT_EQ(uint16_t{Record(0).count}, 3);
     EXPECT_EQ(PointsOf(0), (Path{{100, 100}, {200, 100}, {300, 100}}));
     EXPECT_EQ(Lines().size(), 1u);  // lines are still drawn
 }
