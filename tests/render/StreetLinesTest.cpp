@@ -287,6 +287,22 @@ TEST_F(StreetLinesTest, AClosedLineDrawsItsClosingSegmentClipped) {
     EXPECT_EQ(lines[1].points, (Line{{400, 220}, {100, 100}}));
 }
 
+TEST_F(StreetLinesTest, DrawsTheFirst80PartsOfALineThatCrossesTheWindowMoreOften) {
+    // 90 horizontal crossings joined outside the window, alternately on its
+    // left and its right.
+    Line line;
+    for (int32_t i = 0; i < 90; ++i) {
+        const int32_t y = 10 + i * 10;
+        const int32_t from = i % 2 == 0 ? -10 : 1010;
+        line.push_back({from, y});
+        line.push_back({1000 - from, y});
+    }
+    Draw(line, CMapViewEngine::kNoLabelName);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 80u);
+    EXPECT_EQ(lines.back().points, (Line{{1000, 800}, {0, 800}}));
+}
+
 TEST_F(StreetLinesTest, AnEmptyLineBoxDrawsAndOffersNothing) {
     Draw(kStreetR, kNameN, 1, 0, Rect{50, 50, 50, 50}, 3, 1);
     EXPECT_TRUE(canvas.calls().empty());
