@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "common/NumericCast.h"
+#include "render/ManhattanDistance.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int32_t Forward(int64_t units, int32_t scale) { return Saturate(units * 128 / sc
 int64_t Inverse(int16_t pixels, int32_t scale) { return (int64_t{scale} * pixels) >> 7; }
 
 bool IsNear(const fw::Point& a, const fw::Point& b) {
-    return std::abs(int64_t{a.x} - b.x) + std::abs(int64_t{a.y} - b.y) < kThinningDistance;
+    return ManhattanDistance(a, b) < kThinningDistance;
 }
 
 // Transforms and thins one run of points, writing from `out` on; the

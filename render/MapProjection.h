@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/Geometry.h"
 
@@ -60,10 +61,15 @@ public:
     void HistoryBack();
     void HistoryForward();
 
-    // Clips a map polyline to a map rectangle and splits what remains into
-    // screen parts; defined with the street-line drawing.
+    // Clips the map polyline pts[0..n-1] to the map rectangle (edges
+    // included), transforms what remains and writes it into out part after
+    // part, each part's point count into counts; returns the number of
+    // parts, each of at least 2 points. Interior points closer than 3
+    // pixels (x plus y) to the last point written are dropped. The clipping
+    // stops at the first point or part that does not fit: the parts made by
+    // then are returned, the open one too when it has 2 points.
     int16_t ClipToScreenParts(const fw::Point* pts, int32_t n, const fw::Rect* mapClip,
-                              fw::Point* out, int16_t* counts) const;
+                              std::span<fw::Point> out, std::span<int16_t> counts) const;
 
     fw::Point ToScreen(fw::Point map) const;
     fw::Point ToMap(fw::Point screen) const;

@@ -10,11 +10,12 @@
 #include "platform/Cp1251.h"
 #include "platform/ImageCanvas.h"
 #include "render/EngineHost.h"
+#include "render/PathLabel.h"
 
 namespace {
 
-constexpr uint16_t kPathLabelSize = 10;
-constexpr uint16_t kPathPointSize = 4;
+constexpr uint16_t kPathLabelSize = sizeof(PathLabelRec);
+constexpr uint16_t kPathPointSize = sizeof(PathPoint);
 constexpr int32_t kLabelBoxesFirst = 100;
 constexpr int32_t kLabelBoxesGrow = 50;
 constexpr int32_t kPathLabelsFirst = 512;
@@ -25,6 +26,11 @@ constexpr int kQuitExitCode = 1;
 
 fw::Point* AllocatePoints(uint64_t count) {
     return static_cast<fw::Point*>(block_memory::Reallocate(nullptr, count * sizeof(fw::Point)));
+}
+
+// A buffer's capacity in points as the engine keeps it.
+int32_t CountCapacity(uint64_t count) {
+    return static_cast<int32_t>(std::min<uint64_t>(count, INT32_MAX));
 }
 
 // The points of the largest object: the header's figure, which a view
@@ -48,8 +54,6 @@ CMapViewEngine::~CMapViewEngine() {
     backWidth = 0;
     backHeight = 0;
     FreeMapBuffers();
-    block_memory::Free(fillEdges);
-    fillEdges = nullptr;
 }
 
 void CMapViewEngine::SetElementSizes() {
@@ -103,6 +107,7 @@ void CMapViewEngine::FreeMapBuffers() {
     pointBuffer = nullptr;
     block_memory::Free(pathBuffer);
     pathBuffer = nullptr;
+    pathBufferCapacity = 0;
     pointBufferCapacity = 0;
     ownStyles.Clear();
     pathLabels.Clear();
@@ -144,7 +149,7 @@ bool CMapViewEngine::AllocateMapBuffers(CSharedMap& attached) {
     if (pointBuffer == nullptr) {
         return false;
     }
-    pointBufferCapacity = static_cast<int32_t>(std::min<uint64_t>(uint64_t{maxPts} + kPointBufferSpare, INT32_MAX));
+    pointBufferCapacity = CountCapacity(uint64_t{maxPts} + kPointBufferSpare);
     overlayFlags |= OV_JAMS | OV_POINTS | OV_VEHICLES;
     mirrorW = static_cast<int32_t>(attached.m_Header.xMax);
     mirrorH = static_cast<int32_t>(attached.m_Header.yMax);
@@ -155,7 +160,11 @@ bool CMapViewEngine::AllocateMapBuffers(CSharedMap& attached) {
         return false;
     }
     pathBuffer = AllocatePoints(uint64_t{maxPts} + kPathBufferSpare);
-    return pathBuffer != nullptr;
+    if (pathBuffer == nullptr) {
+        return false;
+    }
+    pathBufferCapacity = CountCapacity(uint64_t{maxPts} + kPathBufferSpare);
+    return true;
 }
 
 void CMapViewEngine::ReportAttachFailure() {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "common/RecordArray.h"
 #include "mapdata/LayerStyleArray.h"
@@ -13,6 +14,7 @@
 #include "platform/Geometry.h"
 #include "render/LabelBoxList.h"
 #include "render/MapProjection.h"
+#include "render/PolygonFiller.h"
 
 namespace fw {
 class Canvas;
@@ -26,7 +28,6 @@ struct LayerStyleRec;
 struct ObjectRec;
 struct PathLabelRec;
 struct PathPoint;
-struct PolygonEdge;
 
 // Bits of the state byte `stateFlags`.
 inline constexpr uint8_t ES_REDRAW = 0x01;
@@ -56,8 +57,10 @@ inline constexpr uint8_t OV_VEHICLES = 0x80;
 //   MapViewEngineTools.cpp   menu check marks and drag tools
 //   MapViewEngineView.cpp    centre, scale, orientation, selection, view change
 //   MapViewEngineSearch.cpp  the drawn map and the object search
-// The painting, the filler, the renderer, the street lines and labels and
-// the object names define the operations declared for them below.
+//   MapViewEngineFill.cpp    the area fills through the polygon filler
+//   MapViewEngineLines.cpp   street lines, one-way arrows, street-label paths
+// The painting, the renderer, the street labels and the object names define
+// the operations declared for them below.
 class CMapViewEngine : public CMapProjection {
 public:
     static constexpr int kTrailSize = 25;
@@ -68,6 +71,11 @@ public:
     // Decode buffers hold this many points beyond the map's largest object.
     static constexpr int32_t kPointBufferSpare = 5;
     static constexpr int32_t kPathBufferSpare = 25;
+    // Parts of one line that are drawn; the clipping stops at this many.
+    static constexpr int32_t kLinePartSlots = 80;
+    // Only lines of fewer points (the closing one counted) make street-label
+    // paths.
+    static constexpr int32_t kLabelledLinePoints = 128;
 
     CMapViewEngine();
     ~CMapViewEngine() override;
@@ -133,7 +141,9 @@ public:
     void DrawNorthArrow(fw::Canvas& dc);
     int16_t GetSelectedObjectExtent(fw::Rect* out);
 
-    // The polygon filler.
+    // The polygon filler: the rings (one after another in pts, ring r of
+    // counts[r] points) filled inside the clip; nothing without a clip,
+    // points or counts, and nothing while a fill runs already.
     void FillPolygon(fw::Canvas& dc, const fw::Brush& brush, const fw::Rect* clip,
                      const fw::Point* pts, const uint32_t* counts, uint16_t nRings);
     void FillArea(fw::Canvas& dc, const fw::Brush& brush, const fw::Rect* clip,
@@ -146,17 +156,25 @@ public:
     void DrawObjectNames(fw::Canvas& dc, const fw::Rect* rect, bool& stopNaming);
 
     // Street lines and street labels.
+    // Draws the line object whose n map points are in pointBuffer (closed:
+    // back to its first point, which pointBuffer must have room for) with
+    // linePen1 (penMask bit 0, one-way arrows when `arrows`) and then
+    // linePen2 (bit 1), clipped to visibleWindow through `path`; a named
+    // line (name not kNoLabelName) of fewer than kLabelledLinePoints points
+    // offers its parts to the street-label paths.
+    static constexpr uint32_t kNoLabelName = 0x3FFFF;
     void DrawLineObject(fw::Canvas& dc, int32_t n, uint16_t closed, uint8_t penMask,
-                        uint16_t arrows, uint32_t name, fw::Point* path, int32_t layerIndex,
-                        const fw::Rect* lineBox);
+                        uint16_t arrows, uint32_t name, std::span<fw::Point> path,
+                        int32_t layerIndex, const fw::Rect* lineBox);
+    // Arrow heads at the ends of the screen segments of 25 pixels or more,
+    // on their pieces inside clip.
     void DrawDirectionArrows(fw::Canvas& dc, const fw::Rect* clip, const fw::Point* pts, int32_t n);
     static void ReversePoints(PathPoint* pts, int16_t n);
     void DrawPathLabel(fw::Canvas& dc, PathLabelRec* path, const LayerStyleRec* style);
 
     int32_t dragTool = 1;
-    int16_t fillBusy = 0;
-    PolygonEdge* fillEdges = nullptr;  // a block_memory block
-    int32_t fillEdgeCapacity = 0;
+    // Holds the edge table from fill to fill and refuses a nested fill.
+    PolygonFiller filler;
     fw::Rect clientRect;
     uint8_t overlayFlags = 0;
     uint8_t routeShown = 0;
@@ -209,11 +227,21 @@ public:
     CRecordArray pathPoints;
     CLabelBoxList labelBoxes;
     fw::Point* pathBuffer = nullptr;
+    int32_t pathBufferCapacity = 0;  // points
     // Points that pointBuffer holds; no record of more words is decoded
     // into it.
     int32_t pointBufferCapacity = 0;
 
 private:
+    enum class Offer { kNextPart, kDone };
+
+    void SelectRendererPen(fw::Canvas& dc, const fw::Pen& pen, uint8_t cacheId);
+    void StrokeParts(fw::Canvas& dc, std::span<const fw::Point> points,
+                     std::span<const int16_t> counts, bool arrows);
+    Offer OfferPart(std::span<const fw::Point> part, uint32_t name, int32_t layerIndex,
+                    const fw::Rect& lineBox);
+    Offer JoinPart(int32_t record, std::span<PathPoint> part);
+    Offer AddPathRecord(std::span<const PathPoint> part, uint32_t name, int32_t layerIndex);
     void ResetEngineState();
     void SetElementSizes();
     bool AllocateMapBuffers(CSharedMap& attached);
