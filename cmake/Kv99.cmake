@@ -36,16 +36,22 @@ function(kv99_library name)
   target_link_libraries(${name} PUBLIC kv99_options ${ARG_DEPS})
 endfunction()
 
-# kv99_test(<name> DEPS <targets...>): one GoogleTest binary from every .cpp in
-# the folder, with the common test main, registered with CTest test by test.
+# kv99_test(<name> [SERIAL] DEPS <targets...>): one GoogleTest binary from every
+# .cpp in the folder, with the common test main, registered with CTest test by
+# test. SERIAL runs its tests alone: for tests that drive outside daemons whose
+# timing a loaded machine upsets.
 function(kv99_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE kv99_test_support ${ARG_DEPS})
   # g++ 12 reports false array bounds inside std::vector::insert at -O2
   # (the tests build byte images that way).
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 RUN_SERIAL ${serial})
 endfunction()

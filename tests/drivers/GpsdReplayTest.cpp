@@ -135,7 +135,8 @@ TEST(GpsdReplay, DriverGivesTheRecordedFixesThroughGpsd) {
     if (!found && result == gps_result::kPortError) {
         GTEST_SKIP() << "gpsd did not start under gpsfake on port " << port;
     }
-    ASSERT_TRUE(found) << "last result " << result << ", time " << fix.time;
+    const int32_t time = fix.time;  // a packed field binds to no reference
+    ASSERT_TRUE(found) << "last result " << result << ", time " << time;
     ExpectEpoch(fix, last);
 }
 
