@@ -85,6 +85,11 @@ void CSharedMap::Close() {
     m_nMaxObjectWords = 0;
 }
 
+void CSharedMap::UpdateHeaderCounts() {
+    fw::LockGuard guard(m_Lock);
+    CMapData::UpdateHeaderCounts();
+}
+
 int32_t CSharedMap::SaveToArchive(fw::Archive& archive) {
     if (IsViewType()) {
         return SaveAsView(archive);

@@ -41,6 +41,8 @@ public:
     // Stops the worker and forgets the search masks; a prototype taken by
     // a load that failed is released.
     void Close() override;
+    // Under the map's lock: the worker reads the counts while a save writes them.
+    void UpdateHeaderCounts() override;
 
     // The document's save: a view file for a view-type map, else the full
     // map without its jams. Shows a failure once the lock is left.
