@@ -15,6 +15,12 @@ int32_t CRecordArray::Allocate(int32_t count, int32_t growBy) {
     return bytes && growBytes ? CRecordBuffer::Allocate(*bytes, *growBytes) : 0;
 }
 
+int32_t CRecordArray::AllocateCountForRead(int32_t count, int32_t growBy) {
+    std::optional<int32_t> bytes = Bytes(count);
+    std::optional<int32_t> growBytes = Bytes(growBy);
+    return bytes && growBytes ? CRecordBuffer::AllocateForRead(*bytes, *growBytes) : 0;
+}
+
 int32_t CRecordArray::SetCount(int32_t count) {
     std::optional<int32_t> bytes = Bytes(count);
     return bytes ? CRecordBuffer::SetSize(*bytes) : 0;

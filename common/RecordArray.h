@@ -17,6 +17,8 @@ public:
 
     int32_t SetCount(int32_t count);
     int32_t EnsureCount(int32_t count);
+    // AllocateForRead in elements.
+    int32_t AllocateCountForRead(int32_t count, int32_t growBy);
     int32_t GetCount() const { return m_nSize / m_nElemSize; }
     uint8_t* GetAt(int32_t index) const { return m_pData + int64_t{index} * m_nElemSize; }
 

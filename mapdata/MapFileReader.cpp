@@ -41,8 +41,9 @@ void ReserveForRead(CRecordBuffer& container, uint64_t bytes, int32_t growBytes)
 }
 
 void ReserveForRead(CRecordArray& array, uint64_t count, int32_t growBy) {
-    ReserveForRead(static_cast<CRecordBuffer&>(array), count * array.m_nElemSize,
-                   growBy * int32_t{array.m_nElemSize});
+    if (array.AllocateCountForRead(static_cast<int32_t>(count), growBy) == 0) {
+        throw fw::MemoryException();
+    }
 }
 
 }  // namespace
