@@ -115,8 +115,8 @@ public:
     // Asks the worker to stop and waits until it has left.
     void StopWorker();
     bool HasWorker() const { return m_nWorkerRun.load() != 0; }
-    // The worker's pause between cycles; false when it was asked to stop.
-    bool WaitForNextCycle(std::chrono::milliseconds pause);
+    // The worker's pause between cycles; ends early when it is asked to stop.
+    void WaitForNextCycle(std::chrono::milliseconds pause);
 
     std::atomic<uint32_t> m_nWorkerRun{0};
     std::atomic<uint8_t> m_bWorkerAlive{0};

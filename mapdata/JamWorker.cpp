@@ -51,9 +51,9 @@ void CJamList::StopWorker() {
     }
 }
 
-bool CJamList::WaitForNextCycle(std::chrono::milliseconds pause) {
+void CJamList::WaitForNextCycle(std::chrono::milliseconds pause) {
     std::unique_lock<std::mutex> lock(m_WakeMutex);
-    return !m_Wake.wait_for(lock, pause, [this] { return m_nWorkerRun.load() == 0; });
+    m_Wake.wait_for(lock, pause, [this] { return m_nWorkerRun.load() == 0; });
 }
 
 void JamWorkerThread(CSharedMap* map) {

@@ -42,7 +42,6 @@ RoadLink MakeRoadLink(uint16_t fromSegment, int32_t fromEnd, uint16_t toSegment,
 
 // The order of the road link table: from segment, from end, to segment, to
 // end, all unsigned; the cost and the unread bits take no part. -1, 0 or 1.
-// Inline: the load compares every neighbouring pair of the table.
 inline int32_t CompareLinks(const RoadLink* a, const RoadLink* b) {
     uint64_t keyA = a->OrderKey();
     uint64_t keyB = b->OrderKey();
