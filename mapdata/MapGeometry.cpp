@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int32_t kCoordinateMask = 0xFFFF;
-constexpr int32_t kCellSize = 256;
 constexpr int32_t kPointHitReach = 40;
 constexpr int32_t kLineHitTolerance = 20;
 constexpr double kLineHitDistance = 20.0;
@@ -98,12 +97,6 @@ private:
     fw::Rect m_box;
 };
 
-// The coarse cell box of an object record, grown by one cell.
-bool IsNearCell(const ObjectRec& object, int32_t cx, int32_t cy) {
-    return std::abs(cx - object.CentreXCell()) <= object.HalfWidth() + 1 &&
-           std::abs(cy - object.CentreYCell()) <= object.HalfHeight() + 1;
-}
-
 bool IsHit(fw::Point* points, int32_t count, const ObjectRec& object, const fw::Point& p) {
     if (count == 1) {
         return std::abs(points[0].x - p.x) < kPointHitReach &&
@@ -187,8 +180,8 @@ int32_t CMapData::HitTestObject(int16_t layer, uint32_t startObject, const fw::P
     if (points == nullptr) {
         return -1;
     }
-    int32_t cx = point->x / kCellSize;
-    int32_t cy = point->y / kCellSize;
+    int32_t cx = point->x / ObjectRec::kCellSize;
+    int32_t cy = point->y / ObjectRec::kCellSize;
     int32_t hit = -1;
     uint32_t word = GetLayer(layer)->firstCoord;
     for (uint32_t j = GetLayer(layer)->firstObject; j < end && hit < 0; ++j) {
@@ -196,7 +189,7 @@ int32_t CMapData::HitTestObject(int16_t layer, uint32_t startObject, const fw::P
         uint32_t count = object.WordCount();
         // A loaded map's count covers every record; one edited since may
         // hold a longer record, skipped rather than overrun.
-        if (j >= startObject && count < capacity && IsNearCell(object, cx, cy)) {
+        if (j >= startObject && count < capacity && object.IsNearCell(cx, cy)) {
             int32_t decoded = DecodePoints(word, static_cast<int32_t>(count), points, nullptr,
                                            kHitThinning, nullptr);
             if (decoded > 0 && IsHit(points, decoded, object, *point)) {

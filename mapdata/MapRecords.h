@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #pragma pack(push, 1)
@@ -27,6 +28,8 @@ struct ObjectRec {
     static constexpr uint32_t kNoName = 0x3FFFF;
     static constexpr uint32_t kNoCode = 0x3FFFFF;
     static constexpr uint32_t kMaxWordCount = 0x3FFF;
+    // Map units per coarse cell of the centre and half-size fields.
+    static constexpr int32_t kCellSize = 256;
 
     uint8_t bytes[11];
 
@@ -40,6 +43,11 @@ struct ObjectRec {
     bool IsArea() const { return (bytes[9] & 1) != 0; }
     uint8_t HalfHeight() const { return bytes[9] >> 1; }
     uint8_t CentreXCell() const { return bytes[10]; }
+    // Whether cell (cx, cy) lies in the object's coarse cell box grown by one.
+    bool IsNearCell(int32_t cx, int32_t cy) const {
+        return std::abs(cx - CentreXCell()) <= HalfWidth() + 1 &&
+               std::abs(cy - CentreYCell()) <= HalfHeight() + 1;
+    }
 
     void SetWordCount(uint32_t count) { SetWord0((Word0() & ~0x3FFFu) | (count & 0x3FFF)); }
     void SetNameOffset(uint32_t offset) { SetWord0((Word0() & 0x3FFF) | (offset << 14)); }

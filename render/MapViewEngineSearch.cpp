@@ -9,15 +9,9 @@
 
 namespace {
 
-constexpr int32_t kCellSize = 256;
 constexpr int32_t kOnlyRepeatsDropped = 1;
 constexpr int32_t kToleranceDivisor = 20;
 constexpr int32_t kSmallestTolerance = 2;
-
-bool IsNearCell(const ObjectRec& object, int32_t cx, int32_t cy) {
-    return std::abs(cx - object.CentreXCell()) <= object.HalfWidth() + 1 &&
-           std::abs(cy - object.CentreYCell()) <= object.HalfHeight() + 1;
-}
 
 }  // namespace
 
@@ -90,8 +84,8 @@ int32_t CMapViewEngine::FindObjectAt(uint32_t start, const fw::Point* mapPt, fw:
     }
     fw::Point* points = buf != nullptr ? buf : pointBuffer;
     float zoom = Zoom();
-    int32_t cx = mapPt->x / kCellSize;
-    int32_t cy = mapPt->y / kCellSize;
+    int32_t cx = mapPt->x / ObjectRec::kCellSize;
+    int32_t cy = mapPt->y / ObjectRec::kCellSize;
     int32_t tolerance = std::max(scale / kToleranceDivisor, kSmallestTolerance);
     for (int16_t layer = 0; layer < map->LayerCount(); ++layer) {
         uint32_t end = map->GetLayerObjectEnd(layer);
@@ -102,7 +96,7 @@ int32_t CMapViewEngine::FindObjectAt(uint32_t start, const fw::Point* mapPt, fw:
         uint32_t word = layerRec.firstCoord;
         for (uint32_t j = layerRec.firstObject; j < end; ++j) {
             const ObjectRec& object = *map->GetObject(static_cast<int32_t>(j));
-            if (j >= start && IsNearCell(object, cx, cy) &&
+            if (j >= start && object.IsNearCell(cx, cy) &&
                 IsHitAt(*map, word, object, *mapPt, tolerance, points)) {
                 return static_cast<int32_t>(j);
             }
