@@ -13,15 +13,9 @@ namespace {
 
 constexpr int32_t kThinningDistance = 2;
 
-// Sums and products of far-off coordinates are worked in 64 bits; what
-// does not fit a coordinate stops at its nearest end.
-int32_t Saturate(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-// Map units to pixels, rounding toward zero.
-int32_t Forward(int64_t units, int32_t scale) { return Saturate(units * 128 / scale); }
+// Map units to pixels, rounding toward zero; sums and products of far-off
+// coordinates are worked in 64 bits and stop at the nearest 32-bit end.
+int32_t Forward(int64_t units, int32_t scale) { return SaturateToInt32(units * 128 / scale); }
 
 // Pixels to map units, rounding toward minus infinity.
 int64_t Inverse(int16_t pixels, int32_t scale) { return (int64_t{scale} * pixels) >> 7; }
@@ -90,14 +84,14 @@ fw::Point CMapProjection::ToMap(fw::Point screen) const {
     int64_t py = Inverse(static_cast<int16_t>(screen.y), scale);
     switch (orientation) {
         case 1:
-            return {Saturate(py - offsetX), Saturate(int64_t{mirrorH} + offsetY - px)};
+            return {SaturateToInt32(py - offsetX), SaturateToInt32(int64_t{mirrorH} + offsetY - px)};
         case 2:
-            return {Saturate(int64_t{mirrorW} + offsetX - px),
-                    Saturate(int64_t{mirrorH} + offsetY - py)};
+            return {SaturateToInt32(int64_t{mirrorW} + offsetX - px),
+                    SaturateToInt32(int64_t{mirrorH} + offsetY - py)};
         case 3:
-            return {Saturate(int64_t{mirrorW} + offsetX - py), Saturate(px - offsetY)};
+            return {SaturateToInt32(int64_t{mirrorW} + offsetX - py), SaturateToInt32(px - offsetY)};
         default:
-            return {Saturate(px - offsetX), Saturate(py - offsetY)};
+            return {SaturateToInt32(px - offsetX), SaturateToInt32(py - offsetY)};
     }
 }
 
@@ -159,10 +153,10 @@ void CMapProjection::SetCenter(const fw::Point* mapPt, const fw::Rect* screen) {
             break;
     }
     if (mapPt->x != kKeepCoordinate) {
-        offsetX = Saturate(newX);
+        offsetX = SaturateToInt32(newX);
     }
     if (mapPt->y != kKeepCoordinate) {
-        offsetY = Saturate(newY);
+        offsetY = SaturateToInt32(newY);
     }
 }
 

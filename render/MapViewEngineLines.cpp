@@ -6,8 +6,8 @@
 #include "render/ManhattanDistance.h"
 #include "render/MapViewEngine.h"
 #include "render/MarkerShapes.h"
-#include "render/OutCode.h"
 #include "render/PathLabel.h"
+#include "render/SegmentClip.h"
 
 namespace {
 
@@ -20,42 +20,8 @@ constexpr int32_t kArrowHalfWidth = 4;
 constexpr int64_t kSmallestLabelledBox = 20;
 constexpr int32_t kLargestPointIndex = PathLabelRec::kPointIndexMask;
 
-// Where the segment a-b meets the line y = edge (or x = edge), measured
-// from a; the products are 64-bit, as far-off screen points reach 10^6 and
-// more, and the result lies between the two ends.
-int32_t AtLine(int64_t a, int64_t b, int64_t otherA, int64_t otherB, int64_t edge) {
-    return static_cast<int32_t>(otherA + (otherB - otherA) * (edge - a) / (b - a));
-}
-
-// The point where the segment a-b meets the first side that code names:
-// top, bottom, right, left.
-fw::Point OntoSide(const fw::Point& a, const fw::Point& b, uint8_t code, const fw::Rect& clip) {
-    if (code & 12) {
-        const int32_t edge = (code & 8) ? clip.top : clip.bottom;
-        return {AtLine(a.y, b.y, a.x, b.x, edge), edge};
-    }
-    const int32_t edge = (code & 2) ? clip.right : clip.left;
-    return {edge, AtLine(a.x, b.x, a.y, b.y, edge)};
-}
-
-// Cohen-Sutherland: false when nothing of the segment lies in clip.
-bool ClipSegment(fw::Point& a, fw::Point& b, const fw::Rect& clip) {
-    uint8_t codeA = OutCode(clip, a);
-    uint8_t codeB = OutCode(clip, b);
-    while (codeA | codeB) {
-        if (codeA & codeB) {
-            return false;
-        }
-        if (codeA != 0) {
-            a = OntoSide(a, b, codeA, clip);
-            codeA = OutCode(clip, a);
-        } else {
-            b = OntoSide(a, b, codeB, clip);
-            codeB = OutCode(clip, b);
-        }
-    }
-    return true;
-}
+// Width plus height of a line's screen box.
+int64_t BoxSize(const fw::Rect& box) { return int64_t{box.right} - box.left + box.bottom - box.top; }
 
 PathPoint ToPathPoint(fw::Point p) {
     // Screen coordinates are kept in 16 bits, wrapping as the stored ones did.
@@ -111,14 +77,14 @@ void CMapViewEngine::DrawLineObject(fw::Canvas& dc, int32_t n, uint16_t closed, 
         n + (closed != 0 ? 1 : 0) > pointBufferCapacity) {
         return;
     }
+    if (BoxSize(*lineBox) == 0) {
+        return;
+    }
     if (closed != 0) {
         pointBuffer[n++] = pointBuffer[0];
     }
     std::array<int16_t, kLinePartSlots> partCounts{};
     const int16_t parts = ClipToScreenParts(pointBuffer, n, &visibleWindow, path, partCounts);
-    if (int64_t{lineBox->right} + lineBox->bottom - lineBox->left - lineBox->top == 0) {
-        return;
-    }
     const auto counts = std::span<const int16_t>(partCounts).first(static_cast<size_t>(parts));
     if (penMask & 1) {
         SelectRendererPen(dc, linePen1, kPen1);
@@ -158,8 +124,7 @@ CMapViewEngine::Offer CMapViewEngine::OfferPart(std::span<const fw::Point> part,
             return Offer::kDone;
         }
     }
-    const int64_t boxSize = int64_t{lineBox.right} - lineBox.left + lineBox.bottom - lineBox.top;
-    if (boxSize <= kSmallestLabelledBox) {
+    if (BoxSize(lineBox) <= kSmallestLabelledBox) {
         return Offer::kNextPart;
     }
     return AddPathRecord(points, name, layerIndex);

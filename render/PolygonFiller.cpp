@@ -9,12 +9,9 @@
 #include <tuple>
 
 #include "render/OutCode.h"
+#include "render/SegmentClip.h"
 
 namespace {
-
-// Area points arrive unclipped: at high zoom the differences of their
-// coordinates reach 2^32, and a product of two of them leaves 64 bits.
-__extension__ typedef __int128 Int128;
 
 constexpr int32_t kFractionBits = 15;
 constexpr int32_t kOne = 1 << kFractionBits;
@@ -25,38 +22,6 @@ constexpr int32_t kOne = 1 << kFractionBits;
 constexpr int32_t kCoordinateLimit = fw::Canvas::kMaxSide;
 
 constexpr size_t kSpanBatch = 512;
-
-// a * b / c truncated toward zero, for |b| <= |c|: the result is no larger
-// than a.
-int64_t ScaleByRatio(int64_t a, int64_t b, int64_t c) {
-    return static_cast<int64_t>(Int128{a} * b / c);
-}
-
-// On the segment top-bottom, the x at line y (between the two ends' y).
-int32_t XAtLine(fw::Point top, fw::Point bottom, int32_t y) {
-    return static_cast<int32_t>(top.x + ScaleByRatio(int64_t{bottom.x} - top.x, int64_t{y} - top.y,
-                                                     int64_t{bottom.y} - top.y));
-}
-
-// On the segment top-bottom, the y at column x (between the two ends' x).
-int32_t YAtColumn(fw::Point top, fw::Point bottom, int32_t x) {
-    return static_cast<int32_t>(top.y + ScaleByRatio(int64_t{x} - top.x, int64_t{bottom.y} - top.y,
-                                                     int64_t{bottom.x} - top.x));
-}
-
-// Where the segment meets the boundary named by the highest bit of code.
-fw::Point OntoBoundary(const fw::Rect& clip, uint8_t code, fw::Point top, fw::Point bottom) {
-    if (code & 8) {
-        return {XAtLine(top, bottom, clip.top), clip.top};
-    }
-    if (code & 4) {
-        return {XAtLine(top, bottom, clip.bottom), clip.bottom};
-    }
-    if (code & 2) {
-        return {clip.right, YAtColumn(top, bottom, clip.right)};
-    }
-    return {clip.left, YAtColumn(top, bottom, clip.left)};
-}
 
 // The side that stands for an outline part at or beyond it.
 int32_t SideFor(const fw::Rect& clip, int32_t x) {
