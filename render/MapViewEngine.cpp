@@ -49,12 +49,7 @@ CMapViewEngine::CMapViewEngine() {
     ResetEngineState();
 }
 
-CMapViewEngine::~CMapViewEngine() {
-    backDC.reset();
-    backWidth = 0;
-    backHeight = 0;
-    FreeMapBuffers();
-}
+CMapViewEngine::~CMapViewEngine() { FreeMapBuffers(); }
 
 void CMapViewEngine::SetElementSizes() {
     pathLabels.m_nElemSize = kPathLabelSize;
@@ -90,7 +85,6 @@ void CMapViewEngine::ResetEngineState() {
     dragTool = 1;
     backWidth = 0;
     backHeight = 0;
-    pointBuffer = nullptr;
     playMode = 0;
     markerOn = 0;
     trailCount = 0;
