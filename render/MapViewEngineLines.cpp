@@ -7,7 +7,7 @@
 #include "render/MapViewEngine.h"
 #include "render/MarkerShapes.h"
 #include "render/PathLabel.h"
-#include "render/SegmentClip.h"
+#include "common/SegmentClip.h"
 
 namespace {
 

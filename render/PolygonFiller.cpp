@@ -8,8 +8,8 @@
 #include <optional>
 #include <tuple>
 
-#include "render/OutCode.h"
-#include "render/SegmentClip.h"
+#include "common/OutCode.h"
+#include "common/SegmentClip.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/RecordingCanvas.h"
 #include "render/MarkerShapes.h"
-#include "render/OutCode.h"
+#include "common/OutCode.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "render/SegmentClip.h"
+#include "common/SegmentClip.h"
 
-#include "render/OutCode.h"
+#include "common/OutCode.h"
 
 namespace {
 

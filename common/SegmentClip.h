@@ -4,7 +4,8 @@
 
 #include "platform/Geometry.h"
 
-// Cohen-Sutherland pieces shared by the area filler and the one-way arrows.
+// Cohen-Sutherland clipping shared by the area filler, the one-way arrows
+// and the route drawing.
 // Points may lie far off screen: differences of their coordinates reach
 // 2^32, so the interpolation's products are worked in 128 bits.
 
