@@ -5,6 +5,9 @@
 namespace fw {
 namespace {
 
+// The exported name of an ordinal: "ordinal_2" for 2.
+std::string OrdinalSymbol(int ordinal) { return "ordinal_" + std::to_string(ordinal); }
+
 class DlopenLoader : public LibraryLoader {
 public:
     LibraryHandle Load(const std::string& name) override {
@@ -28,7 +31,5 @@ LibraryLoader& Libraries() { return *g_loader; }
 void SetLibraryLoader(LibraryLoader* loader) {
     g_loader = loader != nullptr ? loader : &g_dlopenLoader;
 }
-
-std::string OrdinalSymbol(int ordinal) { return "ordinal_" + std::to_string(ordinal); }
 
 }  // namespace fw

@@ -29,7 +29,4 @@ LibraryLoader& Libraries();
 // Installs a loader (not owned); null restores the dlopen one.
 void SetLibraryLoader(LibraryLoader* loader);
 
-// The exported name of an ordinal: "ordinal_2" for 2.
-std::string OrdinalSymbol(int ordinal);
-
 }  // namespace fw
