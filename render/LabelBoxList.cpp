@@ -6,13 +6,15 @@
 
 namespace {
 
-uint8_t SaturateHalfSize(int64_t half) { return static_cast<uint8_t>(std::clamp<int64_t>(half, 0, 255)); }
+uint8_t SaturateHalfSize(int64_t half) {
+    return static_cast<uint8_t>(std::clamp<int64_t>(half, 0, 255));
+}
 
 }  // namespace
 
 LabelBox MakeLabelBox(fw::Point centre, int64_t halfWidth, int64_t halfHeight) {
-    return {static_cast<int16_t>(centre.x), static_cast<int16_t>(centre.y), SaturateHalfSize(halfWidth),
-            SaturateHalfSize(halfHeight)};
+    return {static_cast<int16_t>(centre.x), static_cast<int16_t>(centre.y),
+            SaturateHalfSize(halfWidth), SaturateHalfSize(halfHeight)};
 }
 
 LabelBox LabelBoxOf(const fw::Rect& rect) {
@@ -22,7 +24,9 @@ LabelBox LabelBoxOf(const fw::Rect& rect) {
                         (int64_t{rect.bottom} - rect.top) / 2);
 }
 
-CLabelBoxList::CLabelBoxList() { m_nElemSize = sizeof(LabelBox); }
+CLabelBoxList::CLabelBoxList() {
+    m_nElemSize = sizeof(LabelBox);
+}
 
 CLabelBoxList::~CLabelBoxList() = default;
 

@@ -87,8 +87,12 @@ fw::Point LeftmostOnScreen(const AreaExtremes& e, int32_t orientation) {
     }
 }
 
-int64_t Width(const fw::Rect& r) { return int64_t{r.right} - r.left; }
-int64_t Height(const fw::Rect& r) { return int64_t{r.bottom} - r.top; }
+int64_t Width(const fw::Rect& r) {
+    return int64_t{r.right} - r.left;
+}
+int64_t Height(const fw::Rect& r) {
+    return int64_t{r.bottom} - r.top;
+}
 
 // Where a record's name hangs: an area at its leftmost in-window vertex,
 // a single point at the point itself.
@@ -113,7 +117,8 @@ public:
 
     void NameLayer(int16_t layer) {
         const LayerRec& layerRec = *m_map.GetLayer(layer);
-        const LayerStyleRec* style = m_engine.ActiveStyles()->FindLayerStyle(layerRec.layerId, m_zoom);
+        const LayerStyleRec* style =
+            m_engine.ActiveStyles()->FindLayerStyle(layerRec.layerId, m_zoom);
         if (style == nullptr || !style->Has(LayerFlag::kVisible) ||
             !style->Has(LayerFlag::kNamesShown)) {
             return;

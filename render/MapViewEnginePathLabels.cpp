@@ -67,7 +67,8 @@ PathSegment MakeSegment(const PathPoint& a, const PathPoint& b) {
     segment.y0 = a.y;
     segment.x1 = b.x;
     segment.y1 = b.y;
-    const double length = std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y)) * 1024.0;
+    const double length =
+        std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y)) * 1024.0;
     segment.length = static_cast<int32_t>(length);  // below 2^27: the points are 16-bit
     return segment;
 }
@@ -119,8 +120,9 @@ void LetterAlong(fw::Canvas& dc, const CStrokeFont& font, const LabelText& text,
 
 void CMapViewEngine::DrawPathLabel(fw::Canvas& dc, PathLabelRec* path, const LayerStyleRec* style) {
     const CSharedMap* map = DrawnMap();
-    if (map == nullptr || path == nullptr || style == nullptr || path->count > kMostLabelledPoints ||
-        path->count < 2 || int64_t{path->PointIndex()} + path->count > pathPoints.GetCount()) {
+    if (map == nullptr || path == nullptr || style == nullptr ||
+        path->count > kMostLabelledPoints || path->count < 2 ||
+        int64_t{path->PointIndex()} + path->count > pathPoints.GetCount()) {
         return;
     }
     PathPoint* points = pathPoints.At<PathPoint>(static_cast<int32_t>(path->PointIndex()));

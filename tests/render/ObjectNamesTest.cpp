@@ -19,7 +19,9 @@ constexpr uint8_t kSymbolId = 0;
 constexpr uint8_t kMissingSymbolId = 7;
 constexpr int32_t kSymbolSide = 16;
 
-bool FailEveryAllocation(std::size_t) { return true; }
+bool FailEveryAllocation(std::size_t) {
+    return true;
+}
 
 enum class Kind { kArea, kPoint, kLine };
 
@@ -141,13 +143,22 @@ TEST(ObjectNamesTest, DuplicatesAndPointsFollowTheirRules) {
         std::vector<Drawn> expected;
     } const cases[] = {
         {"an area of the last named area's name", {{areaA, areaB}}, {}, {{"Same", {105, 100}}}},
-        {"areas of two names", {{areaA, areaOther}}, {}, {{"Same", {105, 100}}, {"Else", {505, 100}}}},
+        {"areas of two names",
+         {{areaA, areaOther}},
+         {},
+         {{"Same", {105, 100}}, {"Else", {505, 100}}}},
         {"two-part names, same name, another code",
          {{areaA, areaB}, 0xFF, true},
          {},
          {{"Same", {105, 100}}, {"Same", {505, 100}}}},
-        {"two-part names, same name and code", {{areaA, areaBSameCode}, 0xFF, true}, {}, {{"Same", {105, 100}}}},
-        {"the first area's place taken", {{areaA, areaB}}, {{121, 100, 16, 8}}, {{"Same", {505, 100}}}},
+        {"two-part names, same name and code",
+         {{areaA, areaBSameCode}, 0xFF, true},
+         {},
+         {{"Same", {105, 100}}}},
+        {"the first area's place taken",
+         {{areaA, areaB}},
+         {{121, 100, 16, 8}},
+         {{"Same", {505, 100}}}},
         {"a point under its own symbol", {{well}, kSymbolId}, {wellSymbol}, {{"Well", {383, 307}}}},
         {"a point without a symbol box", {{well}, kSymbolId}, {}, {}},
         {"a point in a layer without a symbol", {{well}}, {}, {}},
@@ -253,8 +264,10 @@ TEST(ObjectNamesTest, LayerFontComesFromTheStyle) {
         bool italic;
         int32_t dotsPerInch;
         int32_t height;
-    } const cases[] = {
-        {10, false, false, 96, -13}, {10, true, false, 96, -13}, {12, false, true, 120, -20}, {0, true, true, 96, 0}};
+    } const cases[] = {{10, false, false, 96, -13},
+                       {10, true, false, 96, -13},
+                       {12, false, true, 120, -20},
+                       {0, true, true, 96, 0}};
     NamesRun run({{{{Kind::kArea, {1700, 1800}, "Park"}}}});
     LayerStyleRec* style = run.scene.map->m_Styles.FindLayerStyle(40, run.scene.engine.Zoom());
     ASSERT_NE(style, nullptr);
