@@ -24,9 +24,7 @@ LabelBox LabelBoxOf(const fw::Rect& rect) {
                         (int64_t{rect.bottom} - rect.top) / 2);
 }
 
-CLabelBoxList::CLabelBoxList() {
-    m_nElemSize = sizeof(LabelBox);
-}
+CLabelBoxList::CLabelBoxList() { m_nElemSize = sizeof(LabelBox); }
 
 CLabelBoxList::~CLabelBoxList() = default;
 
