@@ -1,7 +1,28 @@
 #include "render/LabelBoxList.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+uint8_t SaturateHalfSize(int64_t half) {
+    return static_cast<uint8_t>(std::clamp<int64_t>(half, 0, 255));
+}
+
+}  // namespace
+
+LabelBox MakeLabelBox(fw::Point centre, int64_t halfWidth, int64_t halfHeight) {
+    return {static_cast<int16_t>(centre.x), static_cast<int16_t>(centre.y),
+            SaturateHalfSize(halfWidth), SaturateHalfSize(halfHeight)};
+}
+
+LabelBox LabelBoxOf(const fw::Rect& rect) {
+    const fw::Point centre{static_cast<int32_t>((int64_t{rect.left} + rect.right) / 2),
+                           static_cast<int32_t>((int64_t{rect.top} + rect.bottom) / 2)};
+    return MakeLabelBox(centre, (int64_t{rect.right} - rect.left) / 2,
+                        (int64_t{rect.bottom} - rect.top) / 2);
+}
 
 CLabelBoxList::CLabelBoxList() { m_nElemSize = sizeof(LabelBox); }
 

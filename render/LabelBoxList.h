@@ -19,6 +19,12 @@ struct LabelBox {
 
 static_assert(sizeof(LabelBox) == 6);
 
+// A box centred on `centre` (its low 16 bits kept); half sizes beyond the
+// 8-bit fields are held at 0 and 255, so a wide text still takes a wide box.
+LabelBox MakeLabelBox(fw::Point centre, int64_t halfWidth, int64_t halfHeight);
+// The box of a screen rectangle, every half truncated toward zero.
+LabelBox LabelBoxOf(const fw::Rect& rect);
+
 // The boxes taken during one render, so that no name or symbol is placed
 // over another. A derived list may store larger elements that begin with a
 // LabelBox; the tests walk by the list's own element size.

@@ -59,8 +59,10 @@ inline constexpr uint8_t OV_VEHICLES = 0x80;
 //   MapViewEngineSearch.cpp  the drawn map and the object search
 //   MapViewEngineFill.cpp    the area fills through the polygon filler
 //   MapViewEngineLines.cpp   street lines, one-way arrows, street-label paths
-// The painting, the renderer, the street labels and the object names define
-// the operations declared for them below.
+//   MapViewEnginePathLabels.cpp  street names lettered along those paths
+//   MapViewEngineNames.cpp   the names of areas and point objects
+// The painting and the renderer define the operations declared for them
+// below.
 class CMapViewEngine : public CMapProjection {
 public:
     static constexpr int kTrailSize = 25;

@@ -113,3 +113,31 @@ TEST(LabelBoxListTest, GrowsByFiftyAndKeepsItsCapacity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LabelBoxListTest, BoxOfARectangleHoldsWideHalvesAt255) {
+    struct Case {
+        fw::Rect rect;
+        int16_t cx;
+        int16_t cy;
+        uint8_t halfWidth;
+        uint8_t halfHeight;
+    } const cases[] = {
+        {{100, 50, 132, 66}, 116, 58, 16, 8},
+        {{-5, -3, 6, 4}, 0, 0, 5, 3},
+        {{0, 0, 510, 20}, 255, 10, 255, 10},
+        {{0, 0, 600, 20}, 300, 10, 255, 10},
+        {{0, 0, 20, 1000}, 10, 500, 10, 255},
+        {{70000, 0, 70010, 10}, static_cast<int16_t>(70005), 5, 5, 5},
+    };
+    for (const Case& c : cases) {
+        const LabelBox box = LabelBoxOf(c.rect);
+        EXPECT_EQ(box.cx, c.cx) << c.rect.left << "," << c.rect.right;
+        EXPECT_EQ(box.cy, c.cy) << c.rect.left << "," << c.rect.right;
+        EXPECT_EQ(box.halfWidth, c.halfWidth) << c.rect.left << "," << c.rect.right;
+        EXPECT_EQ(box.halfHeight, c.halfHeight) << c.rect.left << "," << c.rect.right;
+    }
+}
+
+}  // namespace
