@@ -25,6 +25,7 @@ class MonoBitmap;
 class CMapData;
 class CSharedMap;
 struct LayerStyleRec;
+struct MapRenderPass;
 struct ObjectRec;
 struct PathLabelRec;
 struct PathPoint;
@@ -59,6 +60,8 @@ inline constexpr uint8_t OV_VEHICLES = 0x80;
 //   MapViewEngineSearch.cpp  the drawn map and the object search
 //   MapViewEngineFill.cpp    the area fills through the polygon filler
 //   MapViewEngineLines.cpp   street lines, one-way arrows, street-label paths
+//   MapViewEngineDraw.cpp    the renderer's steps and the symbol blit
+//   MapViewEngineDrawLayer.cpp  the renderer's layers and objects
 // The painting, the renderer, the street labels and the object names define
 // the operations declared for them below.
 class CMapViewEngine : public CMapProjection {
@@ -236,6 +239,8 @@ private:
     enum class Offer { kNextPart, kDone };
 
     void SelectRendererPen(fw::Canvas& dc, const fw::Pen& pen, uint8_t cacheId);
+    void DrawBackground(fw::Canvas& dc, const MapRenderPass& pass);
+    void DrawStreetLabels(fw::Canvas& dc, const MapRenderPass& pass);
     void StrokeParts(fw::Canvas& dc, std::span<const fw::Point> points,
                      std::span<const int16_t> counts, bool arrows);
     Offer OfferPart(std::span<const fw::Point> part, uint32_t name, int32_t layerIndex,
