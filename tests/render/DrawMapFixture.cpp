@@ -55,6 +55,10 @@ int32_t DrawMapTest::Line(std::vector<fw::Point> points, bool closed) {
     return test_maps::AppendObject(built, {std::move(points), ObjectRec::kNoName, false, closed});
 }
 
+int32_t DrawMapTest::Ring(std::vector<fw::Point> points) {
+    return test_maps::AppendObject(built, {std::move(points), ObjectRec::kNoName, true, true});
+}
+
 int32_t DrawMapTest::Spot(fw::Point p) {
     return test_maps::AppendObject(built, {{p}, ObjectRec::kNoName, false, false});
 }
@@ -75,10 +79,14 @@ void DrawMapTest::Load() {
     std::replace(name.begin(), name.end(), '/', '-');
     const std::string path = test_maps::TempPath(name + ".pkv");
     test_maps::SaveMap(built, path);
+    engine.AttachMap(nullptr);  // a map loaded before is let go
     map = LoadMapFile(path);
     mapPtr = map.get();
     ASSERT_EQ(engine.AttachMap(&mapPtr), 1);
     engine.clientRect = Window();
+    if (colourMode) {
+        engine.SetStateFlags(ES_COLOR);
+    }
     ShowOrigin();
 }
 

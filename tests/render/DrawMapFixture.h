@@ -47,6 +47,9 @@ protected:
     void Style(const LayerStyleRec& style) { built.m_Styles.Add(&style); }
     int32_t Area(fw::Rect box);
     int32_t Line(std::vector<fw::Point> points, bool closed = false);
+    int32_t Ring(std::vector<fw::Point> points);
+    // Makes the record one part of an object that goes on with the next.
+    void ContinueObject(int32_t record) { built.GetObject(record)->SetLastPart(false); }
     int32_t Spot(fw::Point p);
     // A 1-bit bitmap whose stored rows (bottom row first) are given.
     void Bitmap(uint8_t kind, uint16_t id, uint16_t width, uint16_t height,
@@ -65,6 +68,8 @@ protected:
         return recording.CallsOf(kind);
     }
 
+    // Whether the engine draws in colour once the map is attached.
+    bool colourMode = false;
     CMapData built;
     std::unique_ptr<CSharedMap> map;
     CSharedMap* mapPtr = nullptr;
