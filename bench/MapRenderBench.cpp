@@ -16,16 +16,14 @@
 #include <vector>
 
 #include "bench/BenchMain.h"
+#include "bench/LargeCity.h"
 #include "mapdata/SharedMap.h"
-#include "platform/File.h"
 #include "platform/ImageCanvas.h"
-#include "platform/MessageService.h"
 #include "platform/OffscreenGui.h"
 #include "platform/QtDrawing.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Sleep.h"
 #include "render/MapViewEngine.h"
-#include "tools/mapgen/CityMapGenerator.h"
 
 namespace {
 
@@ -174,14 +172,10 @@ Fixture& Large() {
     static Fixture* fixture = [] {
         auto* f = new Fixture;
         fw::ReplaceSleep(NoPause);  // the interactive pause is not the renderer's work
-        const std::string path = "/tmp/kv99-bench-large.pkv";
-        mapgen::WriteCityMap(mapgen::CityOptions::Large(), 1, path);
-        fw::ScriptedMessageService messages;
-        fw::SetMessageService(&messages);
-        f->map = std::make_unique<CSharedMap>();
-        fw::File file(path, fw::File::kModeRead);
-        f->map->Load(file, path.c_str());
-        fw::SetMessageService(nullptr);
+        f->map = bench_maps::LoadLargeCity();
+        if (f->map == nullptr) {
+            return f;
+        }
         f->mapPtr = f->map.get();
         f->engine.AttachMap(&f->mapPtr);
         f->engine.clientRect = kImageRect;
@@ -197,6 +191,10 @@ Fixture& Large() {
 
 void BM_DrawMap(benchmark::State& state) {
     Fixture& f = Large();
+    if (f.map == nullptr) {
+        state.SkipWithError("the large city did not load");
+        return;
+    }
     const auto zoom = static_cast<std::size_t>(state.range(0));
     ShowZoom(f, zoom);
     fw::ImageCanvas canvas(kImageSize);
