@@ -121,8 +121,14 @@ public:
         const uint32_t end = m_map.GetLayerObjectEnd(m_layer);
         uint32_t word = layer.firstCoord;
         uint32_t record = layer.firstObject;
+        if (record >= end) {
+            return;
+        }
+        // The layer's records lie one after another: one look-up serves them all.
+        m_firstRecord = record;
+        m_records = m_map.GetObject(static_cast<int32_t>(record));
         while (record < end) {
-            const ObjectRec& object = *m_map.GetObject(static_cast<int32_t>(record));
+            const ObjectRec& object = Record(record);
             if (!IsInCellWindow(object)) {
                 word += object.WordCount();
                 ++record;
@@ -133,6 +139,8 @@ public:
     }
 
 private:
+    const ObjectRec& Record(uint32_t index) const { return m_records[index - m_firstRecord]; }
+
     bool IsInCellWindow(const ObjectRec& object) const {
         return std::abs(int64_t{m_pass.centreX} - object.CentreXCell()) <=
                    int64_t{object.HalfWidth()} + m_pass.halfX &&
@@ -148,7 +156,7 @@ private:
         m_lineBox.reset();
         const ObjectRec* last = nullptr;
         while (record < end) {
-            last = m_map.GetObject(static_cast<int32_t>(record++));
+            last = &Record(record++);
             GatherPart(*last, word);
             word += last->WordCount();
             if (last->IsLastPart()) {
@@ -167,7 +175,7 @@ private:
 
     uint32_t SkipToObjectEnd(uint32_t record, uint32_t end, uint32_t& word) const {
         while (record < end) {
-            const ObjectRec& object = *m_map.GetObject(static_cast<int32_t>(record++));
+            const ObjectRec& object = Record(record++);
             word += object.WordCount();
             if (object.IsLastPart()) {
                 break;
@@ -277,6 +285,8 @@ private:
     const LayerStyleRec& m_style;
     bool m_hasSymbol;
     const std::optional<fw::MonoBitmap>& m_symbol;
+    const ObjectRec* m_records = nullptr;
+    uint32_t m_firstRecord = 0;
 
     std::array<uint32_t, kPartSlots> m_counts{};
     int32_t m_parts = 0;
