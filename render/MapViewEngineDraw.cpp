@@ -35,6 +35,37 @@ fw::Rect ClampedTo(const fw::Rect& r, const fw::Rect& limit) {
 
 int32_t CellOf(int64_t units) { return static_cast<int32_t>(units / kCellUnits); }
 
+// A window without a map shows a red cross from the origin.
+void DrawNoMapCross(fw::Canvas& dc, const fw::Rect& rect) {
+    const fw::Pen previous = dc.SelectPen(fw::Pen::Solid(kCrossPenWidth, kCrossColour));
+    const std::array<fw::Point, 2> falling = {fw::Point{0, 0}, fw::Point{rect.right, rect.bottom}};
+    const std::array<fw::Point, 2> rising = {fw::Point{0, rect.bottom}, fw::Point{rect.right, 0}};
+    dc.Polyline(falling);
+    dc.Polyline(rising);
+    dc.SelectPen(previous);
+}
+
+// The render's values from the window's view; visibleWindow is set already.
+MapRenderPass MakePass(const CMapViewEngine& engine, const CSharedMap& map, const fw::Rect& rect) {
+    const fw::Rect& window = engine.visibleWindow;
+    const int64_t centreX = (int64_t{window.left} + window.right) / (2 * kCellUnits);
+    const int64_t centreY = (int64_t{window.top} + window.bottom) / (2 * kCellUnits);
+    return {
+        .map = map,
+        .styles = *engine.ActiveStyles(),
+        .rect = rect,
+        .zoom = engine.Zoom(),
+        .colour = engine.HasStateFlag(ES_COLOR),
+        .centreX = static_cast<int32_t>(centreX),
+        .centreY = static_cast<int32_t>(centreY),
+        .halfX = SaturateToInt32(CellOf(window.right) - centreX + 1),
+        .halfY = SaturateToInt32(CellOf(window.bottom) - centreY + 1),
+        .tolerance = (engine.scale >> kPixelShift) / kToleranceDivisor,
+        .initialPen = {},
+        .initialBrush = {},
+    };
+}
+
 }  // namespace
 
 fw::Color MapRenderPass::ColourOf(const StyleColor& c) const {
@@ -49,20 +80,6 @@ void CMapViewEngine::StretchSymbol(fw::Canvas& target, const fw::Point* centre,
                             SaturateToInt32(centre->y - height / 2)};
     target.DrawMonoBitmap(topLeft, dots, symbol);
 }
-
-namespace {
-
-// A window without a map shows a red cross from the origin.
-void DrawNoMapCross(fw::Canvas& dc, const fw::Rect& rect) {
-    const fw::Pen previous = dc.SelectPen(fw::Pen::Solid(kCrossPenWidth, kCrossColour));
-    const std::array<fw::Point, 2> falling = {fw::Point{0, 0}, fw::Point{rect.right, rect.bottom}};
-    const std::array<fw::Point, 2> rising = {fw::Point{0, rect.bottom}, fw::Point{rect.right, 0}};
-    dc.Polyline(falling);
-    dc.Polyline(rising);
-    dc.SelectPen(previous);
-}
-
-}  // namespace
 
 void CMapViewEngine::DrawMap(fw::Canvas& dc, const fw::Rect* rect) {
     if (HasStateFlag(ES_DRAWMAP)) {
@@ -79,7 +96,6 @@ void CMapViewEngine::DrawMap(fw::Canvas& dc, const fw::Rect* rect) {
     pathLabels.SetCount(0);
     pathPoints.SetCount(0);
     labelBoxes.SetCount(0);
-    const CLayerStyleArray& styles = *ActiveStyles();
     if (map->m_Header.coordWordCount == 0) {
         ClearStateFlags(ES_DRAWMAP);
         return;
@@ -88,22 +104,7 @@ void CMapViewEngine::DrawMap(fw::Canvas& dc, const fw::Rect* rect) {
     labelsFull = 0;
     penCache = kNoPenSelected;
     ScreenRectToMap(rect, &visibleWindow, 0);
-    const int64_t centreX = (int64_t{visibleWindow.left} + visibleWindow.right) / (2 * kCellUnits);
-    const int64_t centreY = (int64_t{visibleWindow.top} + visibleWindow.bottom) / (2 * kCellUnits);
-    MapRenderPass pass{
-        .map = *map,
-        .styles = styles,
-        .rect = *rect,
-        .zoom = Zoom(),
-        .colour = HasStateFlag(ES_COLOR),
-        .centreX = static_cast<int32_t>(centreX),
-        .centreY = static_cast<int32_t>(centreY),
-        .halfX = SaturateToInt32(CellOf(visibleWindow.right) - centreX + 1),
-        .halfY = SaturateToInt32(CellOf(visibleWindow.bottom) - centreY + 1),
-        .tolerance = (scale >> kPixelShift) / kToleranceDivisor,
-        .initialPen = {},
-        .initialBrush = {},
-    };
+    MapRenderPass pass = MakePass(*this, *map, *rect);
     DrawBackground(dc, pass);
     linePen1 = linePen2 = outlinePen = fw::Pen::Solid(1, fw::kBlack);
     fillBrush = fw::Brush::Solid(fw::kWhite);
