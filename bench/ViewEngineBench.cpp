@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/BenchMain.h"
+#include "bench/LargeCity.h"
 #include "mapdata/SharedMap.h"
 #include "platform/File.h"
 #include "platform/MessageService.h"
@@ -60,14 +61,7 @@ void PickQueries(Fixture& f) {
 Fixture& Large() {
     static Fixture* fixture = [] {
         auto* f = new Fixture;
-        std::string path = "/tmp/kv99-bench-large.pkv";
-        mapgen::WriteCityMap(mapgen::CityOptions::Large(), 1, path);
-        fw::ScriptedMessageService messages;
-        fw::SetMessageService(&messages);
-        f->map = std::make_unique<CSharedMap>();
-        fw::File file(path, fw::File::kModeRead);
-        f->map->Load(file, path.c_str());
-        fw::SetMessageService(nullptr);
+        f->map = bench_maps::LoadLargeCity();
         f->mapPtr = f->map.get();
         f->engine.AttachMap(&f->mapPtr);
         f->engine.scale = 128;

@@ -6,6 +6,11 @@
 #include "nav/RoutePoint.h"
 
 class CMapData;
+class CMapViewEngine;
+
+namespace fw {
+class Canvas;
+}
 
 // A map window's route: RoutePoint records from the start to the finish and
 // the route's length. Emptied by SetCount(0) and a zero length; Clear would
@@ -35,6 +40,13 @@ public:
     // Reads the route file beside the map. A missing or foreign file leaves
     // the route as it was; a damaged one leaves it empty.
     void LoadRouteFile(const CMapData* map);
+
+    // The route in the window's map picture: a light band with a darker
+    // centre line, arrow heads towards the finish. The renderer alone calls
+    // them, and render/RouteResultDraw.cpp, beside it, defines them.
+    void Draw(const CMapViewEngine& engine, fw::Canvas& dc) const;
+    // One pass with the pen the canvas holds.
+    void DrawPolyline(const CMapViewEngine& engine, fw::Canvas& dc) const;
 
     // Hundredths of a metre; 0 for an empty route.
     uint32_t m_nRouteLength = 0;

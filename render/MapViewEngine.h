@@ -25,6 +25,7 @@ class MonoBitmap;
 class CMapData;
 class CSharedMap;
 struct LayerStyleRec;
+struct MapRenderPass;
 struct ObjectRec;
 struct PathLabelRec;
 struct PathPoint;
@@ -61,8 +62,9 @@ inline constexpr uint8_t OV_VEHICLES = 0x80;
 //   MapViewEngineLines.cpp   street lines, one-way arrows, street-label paths
 //   MapViewEnginePathLabels.cpp  street names lettered along those paths
 //   MapViewEngineNames.cpp   the names of areas and point objects
-// The painting and the renderer define the operations declared for them
-// below.
+//   MapViewEngineDraw.cpp    the renderer's steps and the symbol blit
+//   MapViewEngineDrawLayer.cpp  the renderer's layers and objects
+// The painting defines the operations declared for it below.
 class CMapViewEngine : public CMapProjection {
 public:
     static constexpr int kTrailSize = 25;
@@ -238,6 +240,8 @@ private:
     enum class Offer { kNextPart, kDone };
 
     void SelectRendererPen(fw::Canvas& dc, const fw::Pen& pen, uint8_t cacheId);
+    void DrawBackground(fw::Canvas& dc, const MapRenderPass& pass);
+    void DrawStreetLabels(fw::Canvas& dc, const MapRenderPass& pass);
     void StrokeParts(fw::Canvas& dc, std::span<const fw::Point> points,
                      std::span<const int16_t> counts, bool arrows);
     Offer OfferPart(std::span<const fw::Point> part, uint32_t name, int32_t layerIndex,

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the map reader as a map file. Whatever the bytes,
 // the reader must refuse or load them without reading past any buffer, and
-// every object and name of a map it loads must decode the same way.
+// every object and name of a map it loads must decode the same way and the
+// map must render.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "platform/File.h"
 #include "platform/MessageService.h"
 #include "tests/fuzz/DecodeLoadedMap.h"
+#include "tests/fuzz/RenderLoadedMap.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ void LoadInput() {
     CSharedMap map;
     if (map.Load(file, InputPath().c_str()) != 0) {
         DecodeLoadedMap(map);
+        RenderLoadedMap(map);
     }
 }
 
