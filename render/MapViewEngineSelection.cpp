@@ -79,13 +79,18 @@ void Merge(fw::Rect& into, const fw::Rect& box) {
 }  // namespace
 
 // The selected object, and when it has a name every object of a layer
-// without two-part names that has the same one.
+// without two-part names that has the same one. In a layer of two-part
+// names the name field is only the second part, which names nothing
+// elsewhere: such an object stands alone.
 template <typename Visit>
 void CMapViewEngine::VisitNameGroup(const CSharedMap& map, Visit visit) const {
     const uint32_t name = map.GetObject(selection)->NameOffset();
+    const int16_t ownLayer = map.FindLayerOfObject(selection);
+    const bool hasMates =
+        name != kNoName && ownLayer >= 0 && !map.GetLayer(ownLayer)->HasTwoPartNames();
     for (int16_t layer = 0; layer < map.LayerCount(); ++layer) {
         const LayerRec& layerRec = *map.GetLayer(layer);
-        const bool matesByName = !layerRec.HasTwoPartNames() && name != kNoName;
+        const bool matesByName = hasMates && !layerRec.HasTwoPartNames();
         uint32_t word = layerRec.firstCoord;
         const uint32_t end = map.GetLayerObjectEnd(layer);
         for (uint32_t j = layerRec.firstObject; j < end; ++j) {
