@@ -131,10 +131,7 @@ void CMapViewEngine::DrawPointObjects(fw::Canvas& dc) {
         return;
     }
     const CPointObjectStore& store = map->m_PointObjects;
-    for (const PointObjectRec* record = store.RecordAt(0); record != nullptr;
-         record = store.RecordAt(
-             static_cast<int32_t>(reinterpret_cast<const uint8_t*>(record) - store.m_pData) +
-             record->length)) {
+    for (int32_t at = 0; const PointObjectRec* record = store.RecordAt(at); at += record->length) {
         const fw::Point p = ToScreen(record->PointAt(0));
         BrushSelection yellow(dc, fw::Brush::Solid(kYellow));
         DrawPointObject(record, dc, p.x, p.y);
