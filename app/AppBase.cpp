@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/AppFonts.h"
-#include "app/VehicleRec.h"
+#include "render/VehicleRec.h"
 #include "common/CaseTables.h"
 #include "common/Transliteration.h"
 #include "mapdata/InterfaceLanguage.h"

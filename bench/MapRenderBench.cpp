@@ -39,11 +39,6 @@ constexpr int kRepetitions = 10;
 constexpr std::array<int32_t, 3> kZoomScales = {3214, 700, 150};
 const std::array<const char*, 3> kZoomNames = {"city", "district", "streets"};
 
-class BenchEngine : public CMapViewEngine {
-public:
-    void PaintBackBuffer(fw::Canvas&) override {}
-};
-
 // One bare drawing call of the baseline.
 struct BareCall {
     enum class Shape { Fill, Polygon, Path, Polyline, Image };
@@ -62,7 +57,7 @@ struct Fixture {
     fw::OffscreenGui gui;
     std::unique_ptr<CSharedMap> map;
     CSharedMap* mapPtr = nullptr;
-    BenchEngine engine;
+    CMapViewEngine engine;
     std::array<std::vector<BareCall>, 3> bare;
 };
 

@@ -22,11 +22,6 @@ namespace {
 constexpr int kQueries = 64;
 constexpr int kRepetitions = 10;
 
-class BenchEngine : public CMapViewEngine {
-public:
-    void PaintBackBuffer(fw::Canvas&) override {}
-};
-
 struct Query {
     fw::Point at;
     int32_t found;  // what the search finds first there
@@ -35,7 +30,7 @@ struct Query {
 struct Fixture {
     std::unique_ptr<CSharedMap> map;
     CSharedMap* mapPtr = nullptr;
-    BenchEngine engine;
+    CMapViewEngine engine;
     std::vector<Query> queries;
 };
 

@@ -123,23 +123,26 @@ const char* CPointObjectStore::GetLabel(uint32_t index) const {
     return interface_language::IsEnglish() ? m_pszEngLabels[field] : m_pszRusLabels[field];
 }
 
+const PointObjectRec* CPointObjectStore::RecordAt(int32_t offset) const {
+    if (offset < 0 || m_nSize - offset < PointObjectRec::kMinLength) {
+        return nullptr;
+    }
+    uint16_t length = RecordLength(m_pData + offset);
+    bool fits = length >= PointObjectRec::kMinLength && length <= m_nSize - offset;
+    return fits ? reinterpret_cast<const PointObjectRec*>(m_pData + offset) : nullptr;
+}
+
 const PointObjectRec* CPointObjectStore::FindRecord(int32_t offset) const {
-    auto holdsRecord = [this](int32_t at) {
-        if (m_nSize - at < PointObjectRec::kMinLength) {
-            return false;
-        }
-        uint16_t length = RecordLength(m_pData + at);
-        return length >= PointObjectRec::kMinLength && length <= m_nSize - at;
-    };
     if (offset < 0) {
         return nullptr;
     }
     int32_t at = 0;
-    while (at < offset && holdsRecord(at)) {
-        at += RecordLength(m_pData + at);
+    const PointObjectRec* record = RecordAt(at);
+    while (at < offset && record != nullptr) {
+        at += record->length;
+        record = RecordAt(at);
     }
-    return at == offset && holdsRecord(at) ? reinterpret_cast<const PointObjectRec*>(m_pData + at)
-                                           : nullptr;
+    return at == offset ? record : nullptr;
 }
 
 char* CPointObjectStore::GetTextAt(int32_t offset, char* destination, uint16_t capacity) const {

@@ -86,6 +86,9 @@ public:
 
     // The record starting at `offset`, or null when none starts there.
     const PointObjectRec* FindRecord(int32_t offset) const;
+    // The record at `offset` when one fits there, without walking from the
+    // first; a walk steps from record to record by their lengths.
+    const PointObjectRec* RecordAt(int32_t offset) const;
     // The text of the record at `offset`, as GetRecordText; null, with the
     // empty text in `destination`, when no record starts there.
     char* GetTextAt(int32_t offset, char* destination, uint16_t capacity) const;

@@ -7,6 +7,8 @@
 #include <map>
 #include <tuple>
 
+#include "platform/SymbolFaces.h"
+
 namespace fw {
 namespace {
 
@@ -30,6 +32,11 @@ QString FallbackFamily() {
 }
 
 QString FindFamily(const std::string& face) {
+    // The symbol tables belong to the stand-in, whatever else is installed.
+    if (IsSymbolFace(face)) {
+        return QFontDatabase::hasFamily(kSymbolStandInFamily) ? QString(kSymbolStandInFamily)
+                                                              : FallbackFamily();
+    }
     const QString name = QString::fromStdString(face);
     if (QFontDatabase::hasFamily(name)) {
         return name;

@@ -9,7 +9,8 @@
 // Font descriptions as the program writes them, turned into installed fonts.
 namespace fw {
 
-// The installed family drawn for a face: the face itself when installed
+// The installed family drawn for a face: for a symbol face its stand-in
+// family (see SymbolFaces.h); else the face itself when installed
 // (faces added to QFontDatabase count when added before their first use),
 // else its metric-compatible stand-in ("Arial" is Liberation Sans), else
 // Liberation Sans, else the system's general font. UI thread only, like all

@@ -13,7 +13,7 @@
 #include "platform/CanvasClip.h"
 #include "platform/FontResolver.h"
 #include "platform/QtDrawing.h"
-#include "platform/TextCodec.h"
+#include "platform/SymbolFaces.h"
 
 namespace fw {
 namespace {
@@ -626,7 +626,7 @@ void ImageCanvas::TextOut(Point point, std::string_view text) {
         return;
     }
     const QFontMetrics& metrics = m->Metrics(state().font);
-    const QString unicode = ToUnicode(text);
+    const QString unicode = FontText(state().font, text);
     const int width = metrics.horizontalAdvance(unicode);
     if (!m->Reaches(point.x, point.y, static_cast<double>(width) + metrics.height())) {
         return;
@@ -646,7 +646,7 @@ void ImageCanvas::DrawText(const Rect& rect, std::string_view text, uint32_t for
         return;
     }
     const QFontMetrics& metrics = m->Metrics(state().font);
-    const QString unicode = ToUnicode(text);
+    const QString unicode = FontText(state().font, text);
     const int width = metrics.horizontalAdvance(unicode);
     const int height = metrics.height();
     const int64_t left = TextLeft(rect, format, width);
@@ -672,13 +672,13 @@ void ImageCanvas::DrawText(const Rect& rect, std::string_view text, uint32_t for
 
 Size ImageCanvas::TextExtent(std::string_view text) {
     const QFontMetrics& metrics = m->Metrics(state().font);
-    return {metrics.horizontalAdvance(ToUnicode(text)), metrics.height()};
+    return {metrics.horizontalAdvance(FontText(state().font, text)), metrics.height()};
 }
 
 int32_t ImageCanvas::GlyphBlackBoxWidth(uint8_t character) {
     const char byte = static_cast<char>(character);
     return m->Metrics(state().font)
-        .boundingRect(ToUnicode(std::string_view(&byte, 1)).at(0))
+        .boundingRect(FontText(state().font, std::string_view(&byte, 1)).at(0))
         .width();
 }
 

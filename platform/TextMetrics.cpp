@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 
 #include "platform/FontResolver.h"
-#include "platform/TextCodec.h"
+#include "platform/SymbolFaces.h"
 
 namespace fw {
 
@@ -17,13 +17,13 @@ int32_t FixedTextMetrics::BlackBoxWidth(const Font&, uint8_t) const {
 
 Size FontTextMetrics::Extent(const Font& font, std::string_view text) const {
     const QFontMetrics metrics(ResolveFont(font));
-    return {metrics.horizontalAdvance(ToUnicode(text)), metrics.height()};
+    return {metrics.horizontalAdvance(FontText(font, text)), metrics.height()};
 }
 
 int32_t FontTextMetrics::BlackBoxWidth(const Font& font, uint8_t character) const {
     const QFontMetrics metrics(ResolveFont(font));
     const char byte = static_cast<char>(character);
-    return metrics.boundingRect(ToUnicode(std::string_view(&byte, 1)).at(0)).width();
+    return metrics.boundingRect(FontText(font, std::string_view(&byte, 1)).at(0)).width();
 }
 
 }  // namespace fw

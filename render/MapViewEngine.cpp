@@ -8,7 +8,7 @@
 #include "mapdata/MapMessages.h"
 #include "mapdata/SharedMap.h"
 #include "platform/Cp1251.h"
-#include "platform/ImageCanvas.h"
+#include "platform/Canvas.h"
 #include "render/EngineHost.h"
 #include "render/PathLabel.h"
 

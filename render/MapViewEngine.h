@@ -18,7 +18,6 @@
 
 namespace fw {
 class Canvas;
-class ImageCanvas;
 class MonoBitmap;
 }  // namespace fw
 
@@ -29,6 +28,7 @@ struct MapRenderPass;
 struct ObjectRec;
 struct PathLabelRec;
 struct PathPoint;
+struct VehicleRec;
 
 // Bits of the state byte `stateFlags`.
 inline constexpr uint8_t ES_REDRAW = 0x01;
@@ -64,7 +64,12 @@ inline constexpr uint8_t OV_VEHICLES = 0x80;
 //   MapViewEngineNames.cpp   the names of areas and point objects
 //   MapViewEngineDraw.cpp    the renderer's steps and the symbol blit
 //   MapViewEngineDrawLayer.cpp  the renderer's layers and objects
-// The painting defines the operations declared for it below.
+//   MapViewEnginePaint.cpp   the paint: back buffer, render decisions, overlay order
+//   MapViewEngineOverlays.cpp  selected segments, point objects, scale bar, north arrow
+//   MapViewEngineSelection.cpp the selection highlight, its name box and extent
+//   MapViewEngineVehicles.cpp  the vehicles
+//   MapViewEngineHooks.cpp   the jam marks, correction track and position marker
+//                            that the paint reaches (they draw nothing yet)
 class CMapViewEngine : public CMapProjection {
 public:
     static constexpr int kTrailSize = 25;
@@ -133,9 +138,10 @@ public:
     float Zoom() const;
 
     // Back-buffer painting and overlays.
-    // Renders the back buffer when it must change and paints it with the
-    // overlays. The window provides it until the engine's painting does.
-    virtual void PaintBackBuffer(fw::Canvas& dc) = 0;
+    // Renders the back buffer when the client size changed or a re-render
+    // was asked for, then copies it to dc with the overlays over it; a
+    // paint that arrives during a render only beeps.
+    void PaintBackBuffer(fw::Canvas& dc);
     void DrawSelectedSegments(fw::Canvas& dc);
     void DrawPointObjects(fw::Canvas& dc);
     void DrawVehicles(fw::Canvas& dc, uint16_t hideBlinking);
@@ -143,7 +149,16 @@ public:
     void DrawSelectionNameBox(fw::Canvas& dc);
     void DrawScaleBar(fw::Canvas& dc);
     void DrawNorthArrow(fw::Canvas& dc);
+    // The map rectangle of the selection and the objects named with it; 0
+    // without a selection.
     int16_t GetSelectedObjectExtent(fw::Rect* out);
+
+    // Drawing that the paint reaches at its place in the order: the jam
+    // marks and the correction track into a new picture, the GPS marker over
+    // it. Virtual so that tests see the calls.
+    virtual void DrawJamMarks(fw::Canvas& dc);
+    virtual void DrawCorrectionTrack(fw::Canvas& dc);
+    virtual void DrawPositionMarker(fw::Canvas& dc);
 
     // The polygon filler: the rings (one after another in pts, ring r of
     // counts[r] points) filled inside the clip; nothing without a clip,
@@ -188,8 +203,9 @@ public:
     fw::Point anchor{kNoAnchor, kNoAnchor};
     int32_t selection = kNoObject;
     int32_t clickedVehicle = kNoObject;
-    // The back buffer: the canvas owns its image, so it is the bitmap too.
-    std::unique_ptr<fw::ImageCanvas> backDC;
+    // The back buffer, made compatible with the canvas painted on; it owns
+    // its pixels, so it is the bitmap too.
+    std::unique_ptr<fw::Canvas> backDC;
     std::atomic<uint8_t> stateFlags{0};
     int32_t mouseMode = 0;
     uint8_t autoSeek = 0;
@@ -238,6 +254,24 @@ public:
 
 private:
     enum class Offer { kNextPart, kDone };
+
+    void MatchBackBufferToClient(const fw::Canvas& dc);
+    bool BeginRequestedRender();
+    void RenderBackBuffer();
+    bool SomethingMoves() const;
+    void DrawOverlays(fw::Canvas& target);
+    void DrawSelectedSegment(fw::Canvas& dc, const CMapData& map, int32_t firstRoadObject,
+                             int32_t entry);
+    void DrawVehicle(fw::Canvas& dc, VehicleRec& vehicle, const fw::Font& symbolFont) const;
+    void DrawSelectedPointObject(fw::Canvas& dc, const CSharedMap& map) const;
+    void DrawSelectedMapObject(fw::Canvas& dc, const CSharedMap& map);
+    // Calls visit(firstWord, object) for each object of the selection's
+    // name group, in map order; defined where it is used.
+    template <typename Visit>
+    void VisitNameGroup(const CSharedMap& map, Visit visit) const;
+    int32_t DecodeWithTolerance(const CMapData& map, uint32_t firstWord, const ObjectRec& object,
+                                int32_t tolerance, fw::Rect* box) const;
+    int32_t SelectionTolerance() const;
 
     void SelectRendererPen(fw::Canvas& dc, const fw::Pen& pen, uint8_t cacheId);
     void DrawBackground(fw::Canvas& dc, const MapRenderPass& pass);

@@ -6,14 +6,9 @@
 
 namespace {
 
-// Screen points far off the window still give shapes without 32-bit overflow.
-fw::Point Offset(fw::Point p, int64_t dx, int64_t dy) {
-    return {SaturateToInt32(p.x + dx), SaturateToInt32(p.y + dy)};
-}
-
 fw::Rect BoxAround(fw::Point p, int64_t rx, int64_t ry) {
-    const fw::Point topLeft = Offset(p, -rx, -ry);
-    const fw::Point bottomRight = Offset(p, rx, ry);
+    const fw::Point topLeft = OffsetPoint(p, -rx, -ry);
+    const fw::Point bottomRight = OffsetPoint(p, rx, ry);
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
@@ -22,17 +17,24 @@ fw::Rect BoxAround(fw::Point p, int64_t rx, int64_t ry) {
 void DrawCrossedEllipse(fw::Canvas& canvas, fw::Point p, const fw::Rect& box, int64_t hx,
                         int64_t hy) {
     canvas.Ellipse(box);
-    const std::array<fw::Point, 2> vertical = {Offset(p, 0, -hy - 1), Offset(p, 0, hy + 1)};
+    const std::array<fw::Point, 2> vertical = {OffsetPoint(p, 0, -hy - 1),
+                                               OffsetPoint(p, 0, hy + 1)};
     canvas.Polyline(vertical);
-    const std::array<fw::Point, 2> horizontal = {Offset(p, -hx - 1, 0), Offset(p, hx + 1, 0)};
+    const std::array<fw::Point, 2> horizontal = {OffsetPoint(p, -hx - 1, 0),
+                                                 OffsetPoint(p, hx + 1, 0)};
     canvas.Polyline(horizontal);
 }
 
 }  // namespace
 
+fw::Point OffsetPoint(fw::Point p, int64_t dx, int64_t dy) {
+    return {SaturateToInt32(p.x + dx), SaturateToInt32(p.y + dy)};
+}
+
 void DrawSquareMarker(fw::Canvas& canvas, fw::Point p, int16_t h) {
-    const std::array<fw::Point, 5> corners = {Offset(p, 0, -h), Offset(p, -h, 0), Offset(p, 0, h),
-                                              Offset(p, h, 0), Offset(p, 0, -h)};
+    const std::array<fw::Point, 5> corners = {OffsetPoint(p, 0, -h), OffsetPoint(p, -h, 0),
+                                              OffsetPoint(p, 0, h), OffsetPoint(p, h, 0),
+                                              OffsetPoint(p, 0, -h)};
     canvas.Polyline(corners);
 }
 
@@ -55,7 +57,7 @@ std::optional<std::array<fw::Point, 3>> CalcArrowHead(fw::Point a, fw::Point b, 
     const double ux = dx / d;
     const double uy = dy / d;
     const auto barb = [&](double offsetX, double offsetY) {
-        return Offset(b, TruncateToInt32(offsetX), TruncateToInt32(offsetY));
+        return OffsetPoint(b, TruncateToInt32(offsetX), TruncateToInt32(offsetY));
     };
     return std::array<fw::Point, 3>{barb(len * ux - halfWidth * uy, halfWidth * ux + len * uy), b,
                                     barb(halfWidth * uy + len * ux, len * uy - halfWidth * ux)};

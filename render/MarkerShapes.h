@@ -10,6 +10,11 @@
 // and correction track share. Each draws with the pen and brush selected in
 // the canvas.
 
+// p moved by (dx, dy): screen points far off the window still give shapes
+// without 32-bit overflow, each coordinate kept at the nearest end of its
+// range.
+fw::Point OffsetPoint(fw::Point p, int64_t dx, int64_t dy);
+
 // A square standing on a corner, its corners h from p.
 void DrawSquareMarker(fw::Canvas& canvas, fw::Point p, int16_t h);
 

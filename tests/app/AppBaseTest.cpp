@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AppBase.h"
-#include "app/VehicleRec.h"
+#include "render/VehicleRec.h"
 #include "mapdata/InterfaceLanguage.h"
 #include "mapdata/MapRegistry.h"
 #include "platform/Cp1251.h"

@@ -14,11 +14,6 @@ namespace {
 constexpr fw::Rect kImage{0, 0, 64, 48};
 constexpr int32_t kCloseScale = 200;
 
-class FuzzEngine : public CMapViewEngine {
-public:
-    void PaintBackBuffer(fw::Canvas&) override {}
-};
-
 void NoPause(uint32_t) {}
 
 int32_t WholeExtentScale(const MapFileHeader& header) {
@@ -27,7 +22,7 @@ int32_t WholeExtentScale(const MapFileHeader& header) {
     return static_cast<int32_t>(std::clamp<int64_t>(units * 128 / kImage.right, 1, INT32_MAX));
 }
 
-void RenderAt(FuzzEngine& engine, int32_t scale, int32_t orientation, const fw::Point& centre) {
+void RenderAt(CMapViewEngine& engine, int32_t scale, int32_t orientation, const fw::Point& centre) {
     engine.orientation = orientation;
     engine.scale = engine.LimitScale(scale);
     engine.CenterOn(&centre, false, &kImage);
@@ -41,7 +36,7 @@ void RenderLoadedMap(CSharedMap& map) {
     static fw::OffscreenGui gui;  // text needs it
     fw::ReplaceSleep(NoPause);
     CSharedMap* mapPtr = &map;
-    FuzzEngine engine;
+    CMapViewEngine engine;
     if (engine.AttachMap(&mapPtr) != 0) {
         engine.clientRect = kImage;
         engine.routeShown = 1;

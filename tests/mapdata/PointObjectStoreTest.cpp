@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "mapdata/InterfaceLanguage.h"
 #include "mapdata/PointObjectStore.h"
 #include "platform/Cp1251.h"
+#include "platform/ImageCanvas.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/SystemInfo.h"
 
@@ -291,6 +294,34 @@ TEST_F(DrawPointObjectTest, ASymbolIsMeasuredInWebdingsAndTheStateRestored) {
     EXPECT_EQ(texts[0].rect, (fw::Rect{100 - 16 - 1, 50 + 14 + 2, 83 + 32, 66 + 16}));
     EXPECT_EQ(texts[0].state, before);
     EXPECT_EQ(m_canvas.state(), before);
+}
+
+// Drawn for real, the symbol is a glyph with ink of its own around the
+// point, whichever the code.
+TEST_F(PointObjectStoreTest, ASymbolDrawsItsGlyphAroundThePoint) {
+    const fw::Point at{100, 100};
+    std::vector<QImage> drawn;
+    for (uint8_t symbol : {uint8_t{'!'}, uint8_t{'='}, uint8_t{0xFF}}) {
+        SCOPED_TRACE(int{symbol});
+        fw::ImageCanvas canvas(fw::Size{200, 200});
+        DrawPointObject(m_store.FindRecord(Add("", symbol)), canvas, at.x, at.y);
+        const QImage& image = canvas.image();
+        fw::Rect ink{200, 200, -1, -1};
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (image.pixel(x, y) == qRgb(0, 0, 0)) {
+                    ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x),
+                           std::max(ink.bottom, y)};
+                }
+            }
+        }
+        EXPECT_LE(ink.left, at.x);
+        EXPECT_GE(ink.right, at.x);
+        EXPECT_LE(ink.top, at.y);
+        EXPECT_GE(ink.bottom, at.y);
+        EXPECT_EQ(std::find(drawn.begin(), drawn.end(), image), drawn.end());
+        drawn.push_back(image);
+    }
 }
 
 TEST_F(DrawPointObjectTest, TextsAreCutTo20CharactersAndAnEmptyOneIsNotDrawn) {

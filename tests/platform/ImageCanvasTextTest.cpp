@@ -62,7 +62,7 @@ TEST(FontResolverTest, ArialIsLiberationSans) {
     EXPECT_EQ(fw::ResolveFontFamily("Arial"), "Liberation Sans");
     EXPECT_EQ(QFontInfo(fw::ResolveFont(kNamesFont)).family(), "Liberation Sans");
     // A face no system has falls back to the same family.
-    EXPECT_EQ(QFontInfo(fw::ResolveFont({"Korvalis", -20, 0, false, 0})).family(),
+    EXPECT_EQ(QFontInfo(fw::ResolveFont({"Nowhere Grotesque", -20, 0, false, 0})).family(),
               "Liberation Sans");
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/File.h"
+#include "platform/Sleep.h"
 #include "tests/support/MapBuilder.h"
 
 namespace render_test {
@@ -41,7 +42,8 @@ void FillFixture(CMapData& map, FixtureNames& n) {
     AppendLayer(map, kLineLayerId);
     Line(map, {3000, 1000}, {4000, 1000}, ObjectRec::kNoName);
     Line(map, {3000, 3000}, {4000, 3000}, n.b);
-    AppendObject(map, {{{5000, 1000}, {6000, 1000}, {6000, 2000}}, ObjectRec::kNoName, false, true});
+    AppendObject(map,
+                 {{{5000, 1000}, {6000, 1000}, {6000, 2000}}, ObjectRec::kNoName, false, true});
     Line(map, {3000, 5000}, {4000, 5000}, n.b);
     AppendLayer(map, kPointLayerId);
     Spot(map, {8000, 8000}, n.c);
@@ -65,7 +67,44 @@ void FillFixture(CMapData& map, FixtureNames& n) {
     AddStyle(map, kFineLayerId, 2 * kFineThreshold, true, true);
 }
 
+constexpr uint32_t kRenderPause = 20;
+
+RenderCounter* g_counter = nullptr;
+int g_renders = 0;
+
+void CountPause(uint32_t milliseconds) {
+    if (milliseconds != kRenderPause) {
+        return;
+    }
+    ++g_renders;
+    if (g_counter != nullptr && g_counter->duringRender) {
+        g_counter->duringRender();
+    }
+}
+
 }  // namespace
+
+VehicleRec EmptyVehicle() {
+    VehicleRec vehicle{};
+    vehicle.x = VehicleRec::kNoPosition;
+    vehicle.y = VehicleRec::kNoPosition;
+    return vehicle;
+}
+
+RenderCounter::RenderCounter() {
+    g_counter = this;
+    g_renders = 0;
+    fw::ReplaceSleep(&CountPause);
+}
+
+RenderCounter::~RenderCounter() {
+    fw::ReplaceSleep(nullptr);
+    g_counter = nullptr;
+}
+
+int RenderCounter::renders() const {
+    return g_renders;
+}
 
 std::unique_ptr<CSharedMap> LoadMapFile(const std::string& path) {
     auto map = std::make_unique<CSharedMap>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "tests/render/RenderTestSupport.h"
 
@@ -29,6 +30,14 @@ protected:
         engine.scale = 128;
         engine.CenterOn(&centre, false);
         MarkApplied();
+    }
+
+    // Map points as the engine shows them.
+    std::vector<fw::Point> ScreenPoints(std::vector<fw::Point> points) const {
+        for (fw::Point& p : points) {
+            p = engine.ToScreen(p);
+        }
+        return points;
     }
 
     void MarkApplied() {

@@ -113,21 +113,24 @@ TEST_F(ViewEngineTest, SelectionNeedsAMapWithObjects) {
     EXPECT_EQ(engine.anchor, (fw::Point{7, 7}));
 }
 
-TEST_F(ViewEngineTest, ApplyViewChangePaintsOnceAndOnlyForAChange) {
+TEST_F(ViewEngineTest, ApplyViewChangeRendersOnceAndOnlyForAChange) {
+    RenderCounter counter;
     Attach();
     ShowAround({1500, 1500});
+    fw::ImageCanvas canvas(fw::Size{400, 300});
+    engine.PaintBackBuffer(canvas);  // the back buffer for the client size
+    ASSERT_EQ(counter.renders(), 1);
     engine.ClearStateFlags(0xFF);
-    fw::ImageCanvas canvas(fw::Size{40, 30});
     engine.ApplyViewChange(&canvas);
-    EXPECT_EQ(engine.paints, 0);  // nothing changed since it was applied
+    EXPECT_EQ(counter.renders(), 1);  // nothing changed since it was applied
     engine.offsetX += 10;
     engine.ApplyViewChange(&canvas);
-    EXPECT_EQ(engine.paints, 1);
-    EXPECT_TRUE(engine.HasStateFlag(ES_RERENDER));
+    EXPECT_EQ(counter.renders(), 2);
+    EXPECT_FALSE(engine.HasStateFlag(ES_RERENDER));
     EXPECT_FALSE(engine.HasStateFlag(ES_REDRAW));
     EXPECT_EQ(engine.appliedOffsetX, engine.offsetX);
     engine.ApplyViewChange(&canvas);
-    EXPECT_EQ(engine.paints, 1);
+    EXPECT_EQ(counter.renders(), 2);
     // The orientation alone is not compared.
     engine.orientation = 2;
     engine.ClearStateFlags(0xFF);
@@ -136,7 +139,7 @@ TEST_F(ViewEngineTest, ApplyViewChangePaintsOnceAndOnlyForAChange) {
     // Without a canvas the paint is deferred.
     engine.scale = 200;
     engine.ApplyViewChange(nullptr);
-    EXPECT_EQ(engine.paints, 1);
+    EXPECT_EQ(counter.renders(), 2);
     EXPECT_EQ(engine.stateFlags.load(), ES_RERENDER | ES_REDRAW);
     EXPECT_EQ(engine.appliedScale, 200);
 }

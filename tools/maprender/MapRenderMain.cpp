@@ -17,14 +17,9 @@ namespace {
 
 using maprender::Options;
 
-class RenderEngine : public CMapViewEngine {
-public:
-    void PaintBackBuffer(fw::Canvas&) override {}
-};
-
 int Render(const Options& options, CSharedMap& map) {
     CSharedMap* mapPtr = &map;
-    RenderEngine engine;
+    CMapViewEngine engine;
     if (engine.AttachMap(&mapPtr) == 0) {
         std::fprintf(stderr, "kv99_maprender: the map's drawing buffers could not be allocated\n");
         return 1;

@@ -14,7 +14,8 @@ inline constexpr uint8_t VF_CIRCLE = 0x80;
 
 #pragma pack(push, 1)
 
-// One slot of the vehicle table that automation fills and the overlays draw.
+// One slot of the vehicle table that automation fills and the overlays draw;
+// the application keeps the table, the view engine reaches it through its host.
 struct VehicleRec {
     static constexpr int32_t kNoPosition = 2147483647;
     static constexpr int kNameSize = 32;
