@@ -14,6 +14,8 @@ class CMapWindowEngine : public CMapViewEngine, public MapView {
 public:
     explicit CMapWindowEngine(fw::View& window) : m_window(window) {}
 
+    void PaintBackBuffer(fw::Canvas& dc) override;
+
     void RequestRepaint(bool rerender) override;
     // This window has no route commands: nothing to trace.
     bool HasRouteEnds() const override { return false; }
