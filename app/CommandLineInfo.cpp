@@ -9,11 +9,32 @@ bool SameFlag(const std::string& flag, const char* name) {
            0;
 }
 
+constexpr const char* kFlags[] = {"p",          "pt",         "dde",        "Embedding",
+                                  "Automation", "Unregister", "Unregserver"};
+
+bool IsKnownFlag(const std::string& flag) {
+    for (const char* known : kFlags) {
+        if (SameFlag(flag, known)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// '-' always starts a flag; '/' starts one only before a known flag name,
+// since it also starts every absolute path here.
+bool IsFlag(const std::string& argument) {
+    if (argument.size() < 2) {
+        return false;
+    }
+    return argument[0] == '-' || (argument[0] == '/' && IsKnownFlag(argument.substr(1)));
+}
+
 }  // namespace
 
 void CCommandLineInfo::ParseCommandLine(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
-        bool isFlag = argument.size() > 1 && (argument[0] == '/' || argument[0] == '-');
+        bool isFlag = IsFlag(argument);
         ParseParam(isFlag ? argument.substr(1) : argument, isFlag);
     }
     // Started by another program there is no document to make.

@@ -7,7 +7,8 @@
 // classic framework did: a file to open, /p and /pt to print, /dde to wait
 // for shell commands, Embedding and Automation for a start by another
 // program, Unregister or Unregserver to remove the registration. Flags
-// start with '/' or '-' and are matched without regard to case.
+// start with '-', or with '/' when a flag name follows, and are matched
+// without regard to case.
 class CCommandLineInfo {
 public:
     enum ShellCommand {

@@ -11,6 +11,7 @@
 #include "platform/FileException.h"
 #include "platform/MemoryException.h"
 #include "platform/MessageService.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/DocTemplate.h"
 #include "res/CommandIds.h"
 #include "res/StringIds.h"
@@ -30,6 +31,7 @@ CKV99Doc::CKV99Doc() {
     OnCommand(res::ID_SAVE_DOCUMENT, [this] { DoFileSave(); });
     OnCommand(res::ID_FILE_SAVE_AS, [this] { DoSaveAs(); });
     OnCommand(res::ID_BLOCKED_COMMAND, [this] { OnBlockedCommand(); });
+    OnCommand(res::ID_FILE_CLOSE, [this] { OnCloseDocument(); });
 }
 
 // The owner moves to another document on the map before this one goes, so
@@ -164,6 +166,16 @@ void CKV99Doc::ForEachMapView(const std::function<void(MapView&)>& visit) {
     for (fw::View* view : views()) {
         if (auto* mapView = dynamic_cast<CKV99View*>(view)) {
             visit(mapView->Engine());
+        }
+    }
+}
+
+// The frames go once the command has returned; the last one takes the
+// document with it.
+void CKV99Doc::OnCloseDocument() {
+    for (fw::View* view : views()) {
+        if (fw::ChildFrame* frame = view->frame()) {
+            frame->close();
         }
     }
 }

@@ -53,6 +53,7 @@ public:
 
 private:
     void OnBlockedCommand();
+    void OnCloseDocument();
     // Another open document on the same map, to take over as its owner.
     CKV99Doc* OtherDocumentOnMap() const;
 };
