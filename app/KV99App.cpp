@@ -4,6 +4,7 @@
 #include <QMdiArea>
 
 #include "app/ChildFrm.h"
+#include "app/DdeCommand.h"
 #include "app/KV99Doc.h"
 #include "app/KV99View.h"
 #include "app/MainFrm.h"
@@ -88,6 +89,11 @@ bool CKV99App::InitInstance() {
         return true;
     }
     m_services.UpdateRegistry();
+    if (HandToRunningCopy()) {
+        return false;
+    }
+    m_services.ListenForShellCommands(
+        [this](const std::string& command) { return OnDDECommand(command); });
     if (!ProcessShellCommand()) {
         return false;
     }
@@ -112,10 +118,30 @@ bool CKV99App::ProcessShellCommand() {
         case CCommandLineInfo::FileOpen:
             return OpenDocumentFile(m_cmdInfo.m_strFileName) != nullptr;
         case CCommandLineInfo::FileNothing:
+        case CCommandLineInfo::FileDDE:
             return true;
         default:
             return false;
     }
+}
+
+// A file given to a second start opens in the copy that runs already.
+bool CKV99App::HandToRunningCopy() {
+    return m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
+           m_services.HandToRunningCopy("[open(\"" + m_cmdInfo.m_strFileName + "\")]");
+}
+
+// Printing is not here yet: only the open command is carried out.
+bool CKV99App::OnDDECommand(const std::string& text) {
+    std::optional<DdeCommand> command = DdeCommand::Parse(text);
+    if (!command || command->verb != "open" || command->arguments.size() != 1) {
+        return false;
+    }
+    if (MainFrame() != nullptr) {
+        MainFrame()->show();
+        MainFrame()->activateWindow();
+    }
+    return OpenDocumentFile(command->arguments[0]) != nullptr;
 }
 
 int CKV99App::ExitInstance() {

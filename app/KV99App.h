@@ -31,6 +31,8 @@ public:
     fw::Document* OpenDocumentFile(const std::string& pathName) override;
     // File New: an empty document without a map.
     fw::Document* OnFileNew();
+    // A shell command from the desktop or a later start; true when done.
+    bool OnDDECommand(const std::string& command);
 
     CMainFrame* MainFrame() const;
     const CCommandLineInfo& commandLine() const { return m_cmdInfo; }
@@ -49,6 +51,7 @@ protected:
 private:
     void RegisterCommands();
     bool ProcessShellCommand();
+    bool HandToRunningCopy();
     void OnFileOpen();
     void OnAppAbout();
     void OnOpenRecentFile(uint32_t id);

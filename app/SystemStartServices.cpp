@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <memory>
 
 #include "app/StartServices.h"
+#include "platform/ui/ShellCommandChannel.h"
 
 namespace {
 
@@ -55,6 +57,20 @@ public:
         WriteFile(DataFolder() + "/dbus-1/services/KV99.Document.service",
                   "[D-BUS Service]\nName=KV99.Document\nExec=\"" + Program() + "\" /Automation\n");
     }
+
+    bool ListenForShellCommands(std::function<bool(const std::string&)> handler) override {
+        m_channel = std::make_unique<fw::ShellCommandServer>(std::move(handler));
+        return m_channel->Listen(fw::ShellChannelName());
+    }
+
+    bool HandToRunningCopy(const std::string& command) override {
+        return fw::SendShellCommand(fw::ShellChannelName(), command, kHandOverTimeoutMs);
+    }
+
+private:
+    static constexpr int kHandOverTimeoutMs = 2000;
+
+    std::unique_ptr<fw::ShellCommandServer> m_channel;
 };
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QToolBar>
 #include <filesystem>
 
 #include "app/KV99Doc.h"
 #include "app/KV99View.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/Window.h"
@@ -128,6 +130,33 @@ TEST_F(ShellCommandsTest, NewUntitledDocumentsCountOnAndASecondWindowTitlesBoth)
     ASSERT_EQ(second->views().size(), 2u);
     EXPECT_EQ(second->views()[0]->frame()->windowTitle(), "KV99-2:1");
     EXPECT_EQ(second->views()[1]->frame()->windowTitle(), "KV99-2:2");
+}
+
+// Records the modal dialogs run and ends each with OK.
+class RecordingModal final : public fw::ModalRunner {
+public:
+    std::vector<std::string> captions;
+    std::vector<std::string> texts;
+    int Run(fw::Dialog& dialog) override {
+        captions.push_back(dialog.windowTitle().toStdString());
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            texts.push_back(label->text().toStdString());
+        }
+        dialog.SendNotify(1, fw::Notify::Clicked);
+        return dialog.ended() ? dialog.endResult() : fw::kIdCancel;
+    }
+};
+
+TEST_F(ShellCommandsTest, AboutShowsTheAboutBoxWithTheVersion) {
+    RecordingModal runner;
+    fw::SetModalRunner(&runner);
+    bool ran = Frame().ExecuteCommand(res::ID_APP_ABOUT);
+    fw::SetModalRunner(nullptr);
+
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(runner.captions, std::vector<std::string>{"About Korvalis"});
+    ASSERT_FALSE(runner.texts.empty());
+    EXPECT_NE(runner.texts[0].find("4.91"), std::string::npos);
 }
 
 }  // namespace

@@ -102,4 +102,28 @@ TEST_F(ShellTest, AStartOnADamagedMapLeavesNoDocumentAndShowsItsMessages) {
     EXPECT_TRUE(app->recentFiles().entries().empty());
 }
 
+TEST_F(ShellTest, ASecondStartHandsItsFileToTheRunningCopyAndEnds) {
+    services.runningCopyTakes = true;
+    Start({"/maps/city.pkv"});
+
+    EXPECT_FALSE(started);
+    EXPECT_EQ(services.handedOver, std::vector<std::string>{"[open(\"/maps/city.pkv\")]"});
+    EXPECT_EQ(DocumentCount(*app), 0u);
+}
+
+TEST_F(ShellTest, ShellCommandsOpenMapsInTheRunningCopy) {
+    std::string path = app_test::FreshFolder("maps") + "city.pkv";
+    test_maps::WriteSampleMap(path);
+    Start({"/dde"});
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(services.shellCommands);
+    EXPECT_EQ(DocumentCount(*app), 0u) << "a start for shell commands makes no document";
+
+    EXPECT_TRUE(services.shellCommands("[open(\"" + path + "\")]"));
+    EXPECT_EQ(DocumentCount(*app), 1u);
+    EXPECT_FALSE(services.shellCommands("[print(\"" + path + "\")]")) << "no printing yet";
+    EXPECT_FALSE(services.shellCommands("open " + path));
+    EXPECT_EQ(DocumentCount(*app), 1u);
+}
+
 }  // namespace

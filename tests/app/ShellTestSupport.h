@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +24,23 @@ public:
     bool IsColorDisplay() override { return colorDisplay; }
     void RegisterShellFileTypes() override { ++shellRegistrations; }
     void UpdateRegistry() override { ++registryUpdates; }
+    bool ListenForShellCommands(std::function<bool(const std::string&)> handler) override {
+        shellCommands = std::move(handler);
+        return true;
+    }
+    bool HandToRunningCopy(const std::string& command) override {
+        handedOver.push_back(command);
+        return runningCopyTakes;
+    }
 
     bool oleWorks = true;
     bool colorDisplay = true;
     int oleInits = 0;
     int shellRegistrations = 0;
     int registryUpdates = 0;
+    bool runningCopyTakes = false;
+    std::vector<std::string> handedOver;
+    std::function<bool(const std::string&)> shellCommands;
 };
 
 // The application with a main frame whose load can be made to fail.
