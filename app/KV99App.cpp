@@ -81,6 +81,7 @@ bool CKV99App::InitInstance() {
     if (!LoadFrame()) {
         return false;
     }
+    UpdateRecentFileMenus();
     m_services.RegisterShellFileTypes();
     m_cmdInfo.ParseCommandLine(m_arguments);
     InitProgramDir();
@@ -177,6 +178,7 @@ fw::Document* CKV99App::OpenDocumentFile(const std::string& pathName) {
     fw::Document* added = docTemplate()->AddDocument(std::move(document), *MainFrame());
     if (added != nullptr) {
         m_recentFiles.Add(pathName);
+        UpdateRecentFileMenus();
     }
     return added;
 }
@@ -194,9 +196,32 @@ void CKV99App::OnOpenRecentFile(uint32_t id) {
     if (index >= m_recentFiles.entries().size()) {
         return;
     }
-    if (OpenDocumentFile(m_recentFiles.entries()[index]) == nullptr) {
+    // A copy: the open moves the entry in the list.
+    std::string path = m_recentFiles.entries()[index];
+    if (OpenDocumentFile(path) == nullptr) {
         m_recentFiles.Remove(index);
+        UpdateRecentFileMenus();
     }
+}
+
+// The "Recent File" place holder (greyed) without entries, else "&1 path"
+// and on in the frame's and the template's menus.
+void CKV99App::UpdateRecentFileMenus() {
+    std::vector<fw::MenuEntry> items;
+    const std::vector<std::string>& entries = m_recentFiles.entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        items.push_back(fw::MenuItem("&" + std::to_string(i + 1) + " " + entries[i],
+                                     res::ID_FILE_MRU_FILE1 + static_cast<uint32_t>(i)));
+    }
+    if (items.empty()) {
+        items.push_back(fw::MenuItem("Recent File", res::ID_FILE_MRU_FILE1));
+    }
+    if (MainFrame() == nullptr) {
+        return;
+    }
+    MainFrame()->FrameMenu().ReplaceItems(res::ID_FILE_MRU_FILE1, kRecentFiles, items);
+    docTemplate()->menu().ReplaceItems(res::ID_FILE_MRU_FILE1, kRecentFiles, items);
+    MainFrame()->RebuildMenuBar();
 }
 
 void CKV99App::OnAppAbout() {

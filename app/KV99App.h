@@ -55,6 +55,7 @@ private:
     void OnFileOpen();
     void OnAppAbout();
     void OnOpenRecentFile(uint32_t id);
+    void UpdateRecentFileMenus();
 
     StartServices& m_services;
     std::vector<std::string> m_arguments;

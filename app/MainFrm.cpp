@@ -1,5 +1,8 @@
 #include "app/MainFrm.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -9,6 +12,7 @@
 #include "res/StringTable.h"
 #include "res/ui/Accelerators.h"
 #include "res/ui/Menus.h"
+#include "res/ui/ToolBarIcons.h"
 #include "res/ui/ToolBars.h"
 
 CMainFrame::CMainFrame() : fw::MainFrame(res::LoadMenu(res::IDR_MAINFRAME)) {
@@ -16,6 +20,8 @@ CMainFrame::CMainFrame() : fw::MainFrame(res::LoadMenu(res::IDR_MAINFRAME)) {
     SetPromptSource([](uint32_t id) { return std::string(res::ResString(id)); });
     setWindowTitle(fw::ToUnicode(res::ResString(res::IDS_MAIN_TITLE)));
     resize(kInitialWidth, kInitialHeight);
+    // The document windows show it too.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(res::ProgramIcon(kIconSide))));
 }
 
 int CMainFrame::OnCreate() {

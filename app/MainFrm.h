@@ -22,6 +22,7 @@ public:
 private:
     static constexpr int kInitialWidth = 960;
     static constexpr int kInitialHeight = 680;
+    static constexpr int kIconSide = 32;
 
     void AddBarToggle(uint32_t id, QWidget& bar);
 };

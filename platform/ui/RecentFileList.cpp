@@ -34,9 +34,9 @@ void RecentFileList::WriteList() const {
     }
 }
 
-void RecentFileList::Add(const std::string& path) {
+void RecentFileList::Add(std::string path) {
     std::erase(m_entries, path);
-    m_entries.insert(m_entries.begin(), path);
+    m_entries.insert(m_entries.begin(), std::move(path));
     if (m_entries.size() > m_size) {
         m_entries.resize(m_size);
     }

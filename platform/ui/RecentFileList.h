@@ -16,7 +16,8 @@ public:
     void WriteList() const;
 
     // Moves or puts the path first, dropping the oldest beyond the size.
-    void Add(const std::string& path);
+    // By value: the path may be one of the entries.
+    void Add(std::string path);
     void Remove(size_t index);
     const std::vector<std::string>& entries() const { return m_entries; }
 

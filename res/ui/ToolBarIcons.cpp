@@ -217,4 +217,23 @@ QImage ToolBarIcon(uint32_t commandId) {
     return image;
 }
 
+QImage ProgramIcon(int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / double(kSide), side / double(kSide));
+    p.setPen(QPen(kInk, 0.8));
+    p.setBrush(QColor(225, 240, 205));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 2, 2);
+    p.setPen(QPen(QColor(250, 170, 60), 2.2));
+    p.drawLine(QPointF(1, 12), QPointF(15, 4));
+    p.setPen(QPen(kBlue, 1.2));
+    p.drawLine(QPointF(4, 1), QPointF(9, 15));
+    p.setPen(QPen(kInk, 0.8));
+    p.setBrush(QColor(220, 30, 30));
+    p.drawEllipse(QPointF(10.5, 6.5), 2.5, 2.5);
+    return image;
+}
+
 }  // namespace res
