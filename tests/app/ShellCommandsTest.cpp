@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QToolBar>
 #include <filesystem>
 
+#include "app/InPlaceFrame.h"
 #include "app/KV99Doc.h"
 #include "app/KV99View.h"
 #include "platform/ui/ChildFrame.h"
@@ -157,6 +159,33 @@ TEST_F(ShellCommandsTest, AboutShowsTheAboutBoxWithTheVersion) {
     EXPECT_EQ(runner.captions, std::vector<std::string>{"About Korvalis"});
     ASSERT_FALSE(runner.texts.empty());
     EXPECT_NE(runner.texts[0].find("4.91"), std::string::npos);
+}
+
+TEST(InPlaceFrameTest, BuildsTheInPlaceToolBarIntoTheContainersFrame) {
+    QMainWindow container;
+    CInPlaceFrame frame;
+    ASSERT_TRUE(frame.OnCreateControlBars(container));
+
+    ASSERT_NE(frame.toolBar(), nullptr);
+    EXPECT_EQ(frame.toolBar()->parentWidget(), &container);
+    const std::vector<uint32_t> expected = {res::ID_FILE_OPEN,
+                                            0,
+                                            res::ID_EDIT_CUT,
+                                            res::ID_EDIT_COPY,
+                                            res::ID_EDIT_PASTE,
+                                            0,
+                                            res::ID_MOVER,
+                                            res::ID_ZOOMER,
+                                            0,
+                                            res::ID_ZOOM_IN,
+                                            res::ID_ZOOM_OUT,
+                                            res::ID_CHANGE_SCALE,
+                                            0,
+                                            res::ID_EDIT_FIND,
+                                            0,
+                                            res::ID_APP_ABOUT,
+                                            res::ID_CONTEXT_HELP};
+    EXPECT_EQ(frame.ToolBarIds(), expected);
 }
 
 }  // namespace
