@@ -138,36 +138,39 @@ std::unique_ptr<CKV99SrvrItem> CKV99Doc::OnGetEmbeddedItem() {
     return std::make_unique<CKV99SrvrItem>(*this);
 }
 
-// The worker walks the view list under the map's lock; changes take it too.
-void CKV99Doc::AddView(fw::View& view) {
+// The worker walks the windows under the map's lock; changes take it too.
+template <typename Change>
+void CKV99Doc::UnderMapLock(Change change) {
     if (CSharedMap* map = Map()) {
         fw::LockGuard guard(map->m_Lock);
-        fw::Document::AddView(view);
+        change();
         return;
     }
-    fw::Document::AddView(view);
+    change();
+}
+
+void CKV99Doc::AddView(fw::View& view) {
+    UnderMapLock([&] { fw::Document::AddView(view); });
 }
 
 void CKV99Doc::RemoveView(fw::View& view) {
-    if (CSharedMap* map = Map()) {
-        fw::LockGuard guard(map->m_Lock);
-        fw::Document::RemoveView(view);
-        return;
-    }
-    fw::Document::RemoveView(view);
+    UnderMapLock([&] { fw::Document::RemoveView(view); });
+}
+
+void CKV99Doc::AttachMapView(MapView& view) {
+    UnderMapLock([&] { m_mapViews.push_back(&view); });
+}
+
+void CKV99Doc::DetachMapView(MapView& view) {
+    UnderMapLock([&] { std::erase(m_mapViews, &view); });
 }
 
 void CKV99Doc::ForEachMapView(const std::function<void(MapView&)>& visit) {
-    CSharedMap* map = Map();
-    if (map == nullptr) {
-        return;
-    }
-    fw::LockGuard guard(map->m_Lock);
-    for (fw::View* view : views()) {
-        if (auto* mapView = dynamic_cast<CKV99View*>(view)) {
-            visit(mapView->Engine());
+    UnderMapLock([&] {
+        for (MapView* view : m_mapViews) {
+            visit(*view);
         }
-    }
+    });
 }
 
 // The frames go once the command has returned; the last one takes the

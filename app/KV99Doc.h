@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DocMapRef.h"
 #include "mapdata/MapOwnerDocument.h"
@@ -46,14 +47,22 @@ public:
 
     void AddView(fw::View& view) override;
     void RemoveView(fw::View& view) override;
+    // The map's windows as the map's worker reaches them: a window joins
+    // once its engine is attached and leaves before any of it is destroyed.
+    void AttachMapView(MapView& view);
+    void DetachMapView(MapView& view);
     void ForEachMapView(const std::function<void(MapView&)>& visit) override;
 
     CDocMapRef m_MapRef;
     uint16_t m_bAutomationDebug = 0;
 
 private:
+    template <typename Change>
+    void UnderMapLock(Change change);
     void OnBlockedCommand();
     void OnCloseDocument();
     // Another open document on the same map, to take over as its owner.
     CKV99Doc* OtherDocumentOnMap() const;
+
+    std::vector<MapView*> m_mapViews;
 };

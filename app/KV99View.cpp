@@ -9,9 +9,12 @@ CKV99View::CKV99View() : m_engine(*this) {
     OnCommand(res::ID_FILE_SAVE, [] {});
 }
 
-// The engine lets go of its buffers before the document (and so the map)
-// can go.
+// The map's worker lets go of the window before any of it is destroyed,
+// and the engine of its buffers before the document (and so the map) can go.
 CKV99View::~CKV99View() {
+    if (CKV99Doc* document = GetDocument()) {
+        document->DetachMapView(m_engine);
+    }
     m_engine.AttachMap(nullptr);
 }
 
@@ -22,6 +25,7 @@ CKV99Doc* CKV99View::GetDocument() const {
 void CKV99View::OnInitialUpdate() {
     if (CKV99Doc* document = GetDocument()) {
         m_engine.AttachMap(&document->m_MapRef.m_pMap);
+        document->AttachMapView(m_engine);
     }
     fw::View::OnInitialUpdate();
 }

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <QMdiArea>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -200,6 +201,31 @@ TEST_F(ShellDocumentTest, ARepaintFromTheWorkerIsPostedAndDroppedWithItsWindow) 
     delete view->frame();
     app_test::DrainEvents();
     EXPECT_EQ(Documents(), 0u);
+}
+
+// Windows come and go while the worker keeps asking them to repaint: it
+// never reaches one that is being destroyed (the sanitizer builds watch).
+TEST_F(ShellDocumentTest, WindowsComeAndGoWhileTheWorkerRepaints) {
+    std::string path = FreshFolder("maps") + "city.pkv";
+    test_maps::WriteSampleMap(path);
+    CKV99Doc* document = Open(path);
+    ASSERT_NE(document, nullptr);
+    CSharedMap* map = document->Map();
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        while (!stop) {
+            map->RedrawViews(1);
+        }
+    });
+    for (int i = 0; i < 50; ++i) {
+        fw::ChildFrame* frame = app->docTemplate()->CreateFrame(*document, Frame());
+        ASSERT_NE(frame, nullptr);
+        delete frame;
+    }
+    stop = true;
+    worker.join();
+    app_test::DrainEvents();
+    EXPECT_EQ(document->views().size(), 1u);
 }
 
 TEST_F(ShellDocumentTest, ARecentFileThatFailsToOpenLeavesTheList) {
