@@ -33,6 +33,11 @@ protected:
         ASSERT_TRUE(started);
     }
 
+    CKV99Doc* OpenSampleMap() {
+        std::string path = FreshFolder("maps") + "city.pkv";
+        test_maps::WriteSampleMap(path);
+        return Open(path);
+    }
     CKV99Doc* Open(const std::string& path) {
         return static_cast<CKV99Doc*>(app->OpenDocumentFile(path));
     }
@@ -164,9 +169,7 @@ TEST_F(ShellDocumentTest, AFailedSaveLeavesTheOldFileIntact) {
 }
 
 TEST_F(ShellDocumentTest, TheWorkerWalksTheViewsUnderTheMapsLock) {
-    std::string path = FreshFolder("maps") + "city.pkv";
-    test_maps::WriteSampleMap(path);
-    CKV99Doc* document = Open(path);
+    CKV99Doc* document = OpenSampleMap();
     ASSERT_NE(document, nullptr);
     ASSERT_TRUE(Frame().ExecuteCommand(fw::kIdWindowNew));
 
@@ -183,9 +186,7 @@ TEST_F(ShellDocumentTest, TheWorkerWalksTheViewsUnderTheMapsLock) {
 // The worker's repaint request sets the bits at once; the repaint itself
 // runs on the UI thread, and not at all when the window went first.
 TEST_F(ShellDocumentTest, ARepaintFromTheWorkerIsPostedAndDroppedWithItsWindow) {
-    std::string path = FreshFolder("maps") + "city.pkv";
-    test_maps::WriteSampleMap(path);
-    CKV99Doc* document = Open(path);
+    CKV99Doc* document = OpenSampleMap();
     ASSERT_NE(document, nullptr);
     CSharedMap* map = document->Map();
     CKV99View* view = document->GetFirstView();
@@ -206,9 +207,7 @@ TEST_F(ShellDocumentTest, ARepaintFromTheWorkerIsPostedAndDroppedWithItsWindow) 
 // Windows come and go while the worker keeps asking them to repaint: it
 // never reaches one that is being destroyed (the sanitizer builds watch).
 TEST_F(ShellDocumentTest, WindowsComeAndGoWhileTheWorkerRepaints) {
-    std::string path = FreshFolder("maps") + "city.pkv";
-    test_maps::WriteSampleMap(path);
-    CKV99Doc* document = Open(path);
+    CKV99Doc* document = OpenSampleMap();
     ASSERT_NE(document, nullptr);
     CSharedMap* map = document->Map();
     std::atomic<bool> stop{false};
@@ -226,6 +225,19 @@ TEST_F(ShellDocumentTest, WindowsComeAndGoWhileTheWorkerRepaints) {
     worker.join();
     app_test::DrainEvents();
     EXPECT_EQ(document->views().size(), 1u);
+}
+
+TEST_F(ShellDocumentTest, UpdateAllMapViewsReachesTheWindowsThroughTheDocuments) {
+    CKV99Doc* document = OpenSampleMap();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(app->OnFileNew(), nullptr) << "a document without a map is passed over";
+    CMapWindowEngine& engine = document->GetFirstView()->Engine();
+    engine.ClearStateFlags(ES_REDRAW | ES_RERENDER);
+
+    app->UpdateAllMapViews();
+
+    EXPECT_TRUE(engine.HasStateFlag(ES_REDRAW));
+    EXPECT_FALSE(engine.HasStateFlag(ES_RERENDER));
 }
 
 TEST_F(ShellDocumentTest, ARecentFileThatFailsToOpenLeavesTheList) {
