@@ -85,6 +85,9 @@ TEST_F(ShellCommandsTest, UnhandledCommandsAreDisabledEverywhere) {
 TEST_F(ShellCommandsTest, TheMenuFollowsTheActiveWindow) {
     EXPECT_TRUE(Frame().CurrentMenu().Contains(res::ID_ROUTE_START))
         << "menu 129 with a map window";
+    // Hidden, so no paint runs: Qt's image threads synchronise out of the
+    // thread checker's sight.
+    Frame().hide();
     Frame().ExecuteCommand(res::ID_FILE_CLOSE);
     app_test::DrainEvents();
 

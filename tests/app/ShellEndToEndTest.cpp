@@ -39,7 +39,6 @@ TEST(ShellEndToEndTest, StartsOnTheDemoMapOpensASecondWindowAndClosesEverything)
         EXPECT_EQ(frame.mdiArea().subWindowList().size(), 2);
         EXPECT_EQ(document.views()[1]->frame()->windowTitle(), "demo.pkv:2");
         ASSERT_TRUE(frame.ExecuteCommand(res::ID_WINDOW_TILE_HORZ));
-        app_test::DrainEvents();
 
         ASSERT_TRUE(frame.ExecuteCommand(res::ID_APP_EXIT));
         app_test::DrainEvents();
