@@ -31,6 +31,7 @@ CAppBase* g_appBase = nullptr;
 constexpr int32_t kVehicleGrowBy = 100;
 constexpr const char* kEnglishModeValue = "EnglishMode";
 constexpr const char* kProductCaption = "Korvalis";
+constexpr uint32_t kColorModeCommand = 32801;
 
 }  // namespace
 
@@ -171,11 +172,9 @@ uint16_t CAppBase::CloseMap(CSharedMap* map) {
 // Every document's map stands in the registry, and a view-type map's
 // prototype is the one drawn, so this reaches every document's windows.
 void CAppBase::UpdateAllMapViews() {
-    for (CSharedMap* map : m_pMaps) {
-        if (map != nullptr) {
-            CSharedMap* drawn = map->IsViewType() ? map->m_pPrototype : map;
-            drawn->RedrawViews(0);
-        }
+    for (CSharedMap* map : OpenDocumentMaps()) {
+        CSharedMap* drawn = map->IsViewType() ? map->m_pPrototype : map;
+        drawn->RedrawViews(0);
     }
 }
 
@@ -230,6 +229,10 @@ void CAppBase::ReadLanguageFromProfile() {
 
 uint16_t CAppBase::InitAppBase() {
     m_NamesFont = ToCanvasFont(GetNamesFontLogFont());
+    EngineMainWindow* main = GetMainWnd();
+    if (main != nullptr && m_bColorDisplay != 0) {
+        main->SetMenuCheck(kColorModeCommand, true);
+    }
     return 1;
 }
 

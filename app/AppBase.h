@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "common/RecordArray.h"
 #include "mapdata/MapRegistry.h"
 #include "nav/GpsDriverLink.h"
 #include "platform/CanvasTypes.h"
+#include "render/EngineHost.h"
 
 class CSharedMap;
 
@@ -37,8 +39,11 @@ public:
     // prototype.
     uint16_t CloseMap(CSharedMap* map) override;
 
-    // Asks the windows of every open map to repaint without a new render.
+    // Asks the windows of every document's map to repaint without a new
+    // render.
     void UpdateAllMapViews();
+    // The main window, null before it exists.
+    virtual EngineMainWindow* GetMainWnd() { return nullptr; }
     // The first vehicle within its hit radius of the point at the view's
     // scale (map units per 128 pixels), or -1.
     int16_t HitTestVehicle(int32_t x, int32_t y, int32_t scale) const;
@@ -66,6 +71,10 @@ public:
     char m_szProgramDir[kPathSize] = {};
     uint8_t m_bColorDisplay = 0;
     CSharedMap* m_pMaps[kMaxMaps] = {};
+
+protected:
+    // The maps of the open documents, in the documents' order.
+    virtual std::vector<CSharedMap*> OpenDocumentMaps() const { return {}; }
 
 private:
     int FindSlot(const CSharedMap* map) const;

@@ -61,14 +61,19 @@ public:
     virtual int ShowMessage(std::string_view text, std::string_view caption, uint32_t style) = 0;
     virtual void Beep(BeepType type) = 0;
     // The chosen path; none when cancelled. Without windows nothing is chosen.
-    virtual std::optional<std::string> ChooseFile(const FileDialogRequest& /*request*/) { return std::nullopt; }
+    virtual std::optional<std::string> ChooseFile(const FileDialogRequest& /*request*/) {
+        return std::nullopt;
+    }
 };
 
-// The service in force: the Qt one unless a test installed its own.
+// The service in force: the default one unless a test installed its own.
 MessageService& Messages();
 
-// Installs a service (not owned); null restores the Qt one.
+// Installs a service (not owned); null restores the default one.
 void SetMessageService(MessageService* service);
+// The default: the window layer installs its dialogs here; without it boxes
+// go to the error stream and take their first button. Null restores that.
+void SetDefaultMessageService(MessageService* service);
 
 // The test form: records every box and beep and answers from a script; with
 // the script used up it answers with the first button of the box.

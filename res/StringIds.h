@@ -30,6 +30,8 @@ enum StringId : unsigned {
     IDS_ATTENTION_CAPTION = 61469,
     IDS_PROTOTYPE_NOT_FOUND = 61470,
     IDS_VIEW_TYPE_REFUSED = 61471,
+    IDS_FAILED_TO_OPEN_DOC = 61697,
+    IDS_FAILED_TO_SAVE_DOC = 61698,
 };
 
 }  // namespace res

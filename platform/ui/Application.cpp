@@ -4,6 +4,7 @@
 
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/QtMessageService.h"
 #include "platform/ui/WaitCursorDisplay.h"
 
 namespace fw {
@@ -14,6 +15,7 @@ Application* g_application = nullptr;
 Application::Application() {
     g_application = this;
     InstallWaitCursorDisplay();
+    SetDefaultMessageService(&QtMessages());
 }
 
 // The main frame goes before the template, so the windows end before the
@@ -22,6 +24,7 @@ Application::~Application() {
     m_mainFrame.reset();
     m_template.reset();
     RemoveWaitCursorDisplay();
+    SetDefaultMessageService(nullptr);
     if (g_application == this) {
         g_application = nullptr;
     }

@@ -82,8 +82,14 @@ void DocTemplate::OnViewRemoved(Document& document) {
     }
 }
 
+// Out of the list before it is destroyed: its destructor may walk the others.
 void DocTemplate::RemoveDocument(Document& document) {
-    std::erase_if(m_documents, [&document](const auto& owned) { return owned.get() == &document; });
+    auto found = std::find_if(m_documents.begin(), m_documents.end(),
+                              [&document](const auto& owned) { return owned.get() == &document; });
+    if (found != m_documents.end()) {
+        std::unique_ptr<Document> removed = std::move(*found);
+        m_documents.erase(found);
+    }
 }
 
 }  // namespace fw

@@ -29,8 +29,8 @@ public:
 
     const std::vector<View*>& views() const { return m_views; }
     // The template's part when a view is created or destroyed.
-    void AddView(View& view);
-    void RemoveView(View& view);
+    virtual void AddView(View& view);
+    virtual void RemoveView(View& view);
     // Calls OnUpdate on every view but the sender.
     void UpdateAllViews(View* sender, intptr_t hint = 0);
 

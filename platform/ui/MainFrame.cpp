@@ -124,6 +124,11 @@ void MainFrame::ShowCurrentMenu() {
     UpdateCommandStates();
 }
 
+void MainFrame::RebuildMenuBar() {
+    m_shownMenu = nullptr;
+    ShowCurrentMenu();
+}
+
 void MainFrame::ApplyMenuPrompts() {
     for (QAction* action : menuBar()->findChildren<QAction*>()) {
         action->setStatusTip(StatusPromptOf(action->data().toUInt()));

@@ -71,6 +71,10 @@ public:
 
     // The menu shown now, and its refresh from the active route.
     MenuModel& CurrentMenu();
+    // The frame's own menu, shown without a child.
+    MenuModel& FrameMenu() { return m_menu; }
+    // Builds the menu bar again after a menu's items changed.
+    void RebuildMenuBar();
     void UpdateCommandStates();
 
     // Texts for status prompts and tips by command id: "prompt\ntip".

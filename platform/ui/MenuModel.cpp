@@ -17,7 +17,30 @@ void CollectIds(const std::vector<MenuEntry>& entries, std::vector<uint32_t>& id
     }
 }
 
+bool InRange(const MenuEntry& entry, uint32_t first, uint32_t count) {
+    return !entry.IsPopup() && entry.id >= first && entry.id - first < count;
+}
+
+bool ReplaceRun(std::vector<MenuEntry>& entries, uint32_t first, uint32_t count,
+                const std::vector<MenuEntry>& items) {
+    auto inRange = [&](const MenuEntry& entry) { return InRange(entry, first, count); };
+    auto start = std::find_if(entries.begin(), entries.end(), inRange);
+    if (start != entries.end()) {
+        auto stop = std::find_if_not(start, entries.end(), inRange);
+        start = entries.erase(start, stop);
+        entries.insert(start, items.begin(), items.end());
+        return true;
+    }
+    return std::any_of(entries.begin(), entries.end(), [&](MenuEntry& entry) {
+        return entry.IsPopup() && ReplaceRun(entry.items, first, count, items);
+    });
+}
+
 }  // namespace
+
+bool MenuModel::ReplaceItems(uint32_t firstId, uint32_t count, const std::vector<MenuEntry>& items) {
+    return ReplaceRun(m_popups, firstId, count, items);
+}
 
 std::vector<uint32_t> MenuModel::ItemIds() const {
     std::vector<uint32_t> ids;

@@ -35,6 +35,10 @@ public:
     explicit MenuModel(std::vector<MenuEntry> popups) : m_popups(std::move(popups)) {}
 
     const std::vector<MenuEntry>& popups() const { return m_popups; }
+    // Puts `items` in place of the first run of items whose ids lie in
+    // firstId .. firstId + count - 1 (a list such as the recent files);
+    // false when the menu has none.
+    bool ReplaceItems(uint32_t firstId, uint32_t count, const std::vector<MenuEntry>& items);
     bool Contains(uint32_t id) const;
     std::vector<uint32_t> ItemIds() const;
 

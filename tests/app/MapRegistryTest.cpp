@@ -260,14 +260,24 @@ public:
     RecordingView view;
 };
 
-TEST_F(MapRegistryTest, UpdateAllMapViewsRepaintsTheDrawnMapsWithoutRendering) {
+// A service object whose documents show the given maps.
+class DocumentMaps : public CAppBase {
+public:
+    std::vector<CSharedMap*> maps;
+
+protected:
+    std::vector<CSharedMap*> OpenDocumentMaps() const override { return maps; }
+};
+
+TEST(MapRegistryDocumentsTest, UpdateAllMapViewsRepaintsTheDrawnMapsOfTheDocuments) {
+    DocumentMaps app;
     std::string folder = FreshFolder("maps");
     test_maps::WriteSampleMap(folder + "base.pkv");
     test_maps::WriteSampleMap(folder + "other.pkv");
     WriteViewFile(folder + "view.pkv", folder + "base.pkv");
-    CSharedMap* base = m_app.OpenMap(nullptr, (folder + "base.pkv").c_str());
-    CSharedMap* other = m_app.OpenMap(nullptr, (folder + "other.pkv").c_str());
-    CSharedMap* view = m_app.OpenMap(nullptr, (folder + "view.pkv").c_str());
+    CSharedMap* base = app.OpenMap(nullptr, (folder + "base.pkv").c_str());
+    CSharedMap* other = app.OpenMap(nullptr, (folder + "other.pkv").c_str());
+    CSharedMap* view = app.OpenMap(nullptr, (folder + "view.pkv").c_str());
     ASSERT_NE(base, nullptr);
     ASSERT_NE(other, nullptr);
     ASSERT_NE(view, nullptr);
@@ -278,18 +288,17 @@ TEST_F(MapRegistryTest, UpdateAllMapViewsRepaintsTheDrawnMapsWithoutRendering) {
     base->SetOwnerDocument(&baseDocument);
     other->SetOwnerDocument(&otherDocument);
     view->SetOwnerDocument(&viewDocument);
+    app.maps = {view, other};
 
-    m_app.UpdateAllMapViews();
+    app.UpdateAllMapViews();
 
-    EXPECT_FALSE(baseDocument.view.requests.empty());
+    EXPECT_EQ(baseDocument.view.requests, std::vector<bool>{false})
+        << "through the view's prototype";
     EXPECT_EQ(otherDocument.view.requests, std::vector<bool>{false});
     EXPECT_TRUE(viewDocument.view.requests.empty()) << "a view-type map draws its prototype";
-    for (bool rerender : baseDocument.view.requests) {
-        EXPECT_FALSE(rerender);
-    }
     for (CSharedMap* map : {view, other, base}) {
         map->SetOwnerDocument(nullptr);
-        m_app.CloseMap(map);
+        app.CloseMap(map);
     }
 }
 

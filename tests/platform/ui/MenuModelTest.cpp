@@ -35,6 +35,23 @@ TEST(MenuModel, ItemIdsWalkSubMenusInOrder) {
     EXPECT_FALSE(model.Contains(0));
 }
 
+// A list of items by an id range: grown, shrunk and found in a sub-menu.
+TEST(MenuModel, ReplaceItemsSwapsTheRunOfARangeOfIds) {
+    fw::MenuModel menu({fw::MenuPopup("&File", {fw::MenuItem("&Open...", 57601), fw::MenuItem("Recent File", 57616),
+                                                fw::MenuSeparator(),
+                                                fw::MenuPopup("&More", {fw::MenuItem("List", 100)})})});
+    ASSERT_TRUE(menu.ReplaceItems(57616, 5, {fw::MenuItem("&1 a", 57616), fw::MenuItem("&2 b", 57617)}));
+    EXPECT_EQ(menu.ItemIds(), (std::vector<uint32_t>{57601, 57616, 57617, 100}));
+
+    ASSERT_TRUE(menu.ReplaceItems(57616, 5, {fw::MenuItem("Recent File", 57616)}));
+    EXPECT_EQ(menu.ItemIds(), (std::vector<uint32_t>{57601, 57616, 100}));
+    EXPECT_EQ(menu.popups()[0].items[1].text, "Recent File");
+
+    ASSERT_TRUE(menu.ReplaceItems(100, 1, {fw::MenuItem("One", 100), fw::MenuItem("Two", 101)}));
+    EXPECT_EQ(menu.ItemIds(), (std::vector<uint32_t>{57601, 57616, 100, 101}));
+    EXPECT_FALSE(menu.ReplaceItems(200, 5, {}));
+}
+
 TEST(MenuModel, CommandStatesGreyUnhandledItemsAndSetChecks) {
     fw::CommandTarget target;
     target.OnCommand(57600, [] {});

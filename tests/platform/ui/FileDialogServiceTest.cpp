@@ -10,6 +10,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/MessageService.h"
+#include "platform/ui/QtMessageService.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -49,7 +50,7 @@ class QtFileDialogTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        fw::SetMessageService(nullptr);
+        fw::SetMessageService(&fw::QtMessages());
     }
     void TearDown() override { fw::SetMessageService(&test_env::Messages()); }
 
