@@ -1,7 +1,8 @@
 // Repainting a 1920x1080 map window whose back buffer is kept: the copy of
 // the rendered picture with 2000 vehicles, a selected street with its name
 // box and the scale bar over it, against a bare copy of the same back-buffer
-// image.
+// image. The vehicles drive over the whole city (/0), a district's share of
+// them in the window, or all of them in the window at once (/1).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -90,6 +91,11 @@ int32_t StreetInWindow(const CSharedMap& map, const fw::Rect& window) {
     return -1;
 }
 
+fw::Rect ToRect(const MapFileHeader& header) {
+    return {static_cast<int32_t>(header.xMin), static_cast<int32_t>(header.yMin),
+            static_cast<int32_t>(header.xMax), static_cast<int32_t>(header.yMax)};
+}
+
 int g_renders = 0;
 void CountRender(uint32_t) { ++g_renders; }
 
@@ -100,6 +106,8 @@ struct Fixture {
     CSharedMap* mapPtr = nullptr;
     CMapViewEngine engine;
     fw::ImageCanvas window{kWindowSize};
+    std::vector<VehicleRec> inCity;
+    std::vector<VehicleRec> inWindow;
     bool ready = false;
 };
 
@@ -123,7 +131,9 @@ Fixture& Window() {
         f->engine.CenterOn(&centre, false, &kWindowRect);
         fw::Rect visible;
         f->engine.ScreenRectToMap(&kWindowRect, &visible, 0);
-        f->host.vehicles = PlaceVehicles(visible);
+        f->inCity = PlaceVehicles(ToRect(header));
+        f->inWindow = PlaceVehicles(visible);
+        f->host.vehicles = f->inWindow;
         f->engine.SetSelection(StreetInWindow(*f->map, visible));
         f->engine.overlayFlags |= OV_NAMEBOX | OV_SCALE | OV_VEHICLES;
         f->engine.PaintBackBuffer(f->window);
@@ -145,6 +155,7 @@ void BM_OverlayRepaint(benchmark::State& state) {
     if (!CheckReady(state, f)) {
         return;
     }
+    f.host.vehicles = state.range(0) == 0 ? f.inCity : f.inWindow;
     const int rendersBefore = g_renders;
     for (auto _ : state) {
         f.engine.PaintBackBuffer(f.window);
@@ -173,9 +184,13 @@ void BM_BareBackBufferCopy(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_OverlayRepaint)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->UseRealTime();
+BENCHMARK(BM_OverlayRepaint)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->UseRealTime()->DenseRange(0, 1);
 BENCHMARK(BM_BareBackBufferCopy)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->UseRealTime();
 
-const bool kPaired = (bench_pairs::Compare("BM_OverlayRepaint", "BM_BareBackBufferCopy"), true);
+const bool kPaired = [] {
+    bench_pairs::Compare("BM_OverlayRepaint/0", "BM_BareBackBufferCopy");
+    bench_pairs::Compare("BM_OverlayRepaint/1", "BM_BareBackBufferCopy");
+    return true;
+}();
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -170,9 +171,18 @@ struct ImageCanvas::Impl {
     bool painterOpaque = false;
     bool painterFontSet = false;
 
-    Font metricsFont;  // the description `font` and `metrics` were made for
-    std::optional<QFont> font;
-    std::optional<QFontMetrics> metrics;
+    // The fonts made last, so that texts switching between a few faces (a
+    // glyph and a name, per vehicle) do not make them anew; the escapement
+    // turns the painter, not the font, so it is no part of the key.
+    struct MadeFont {
+        Font key;
+        QFont font;
+        QFontMetrics metrics;
+    };
+    std::array<std::optional<MadeFont>, 4> madeFonts;
+    std::size_t nextMadeFont = 0;
+    const QFont* font = nullptr;  // the one Metrics() gave last
+    const QFontMetrics* metrics = nullptr;
 
     Brush fillBrush;  // the last pattern FillRect converted, and its texture
     QBrush fillQBrush;
@@ -307,10 +317,20 @@ void ImageCanvas::Impl::SetPainterOpaque(bool value) {
 }
 
 const QFontMetrics& ImageCanvas::Impl::Metrics(const Font& description) {
-    if (!metrics || !(description == metricsFont)) {
-        metricsFont = description;
-        font = ResolveFont(description);
-        metrics.emplace(*font);
+    Font key = description;
+    key.escapement = 0;
+    auto made = std::find_if(madeFonts.begin(), madeFonts.end(),
+                             [&key](const std::optional<MadeFont>& f) { return f && f->key == key; });
+    if (made == madeFonts.end()) {
+        made = madeFonts.begin() + static_cast<std::ptrdiff_t>(nextMadeFont);
+        nextMadeFont = (nextMadeFont + 1) % madeFonts.size();
+        const QFont resolved = ResolveFont(key);
+        made->emplace(MadeFont{key, resolved, QFontMetrics(resolved)});
+        font = nullptr;
+    }
+    if (font != &(*made)->font) {
+        font = &(*made)->font;
+        metrics = &(*made)->metrics;
         painterFontSet = false;
     }
     return *metrics;

@@ -206,6 +206,9 @@ public:
     // The back buffer, made compatible with the canvas painted on; it owns
     // its pixels, so it is the bitmap too.
     std::unique_ptr<fw::Canvas> backDC;
+    // Where the overlays are composed while something moves; kept with the
+    // back buffer's size, so a paint does not make a window-sized image anew.
+    std::unique_ptr<fw::Canvas> composeDC;
     std::atomic<uint8_t> stateFlags{0};
     int32_t mouseMode = 0;
     uint8_t autoSeek = 0;

@@ -37,18 +37,20 @@ void CMapViewEngine::PaintBackBuffer(fw::Canvas& dc) {
     if (BeginRequestedRender()) {
         RenderBackBuffer();
     }
-    std::unique_ptr<fw::Canvas> offScreen =
-        SomethingMoves() ? dc.CreateCompatible({backWidth, backHeight}) : nullptr;
-    fw::Canvas& target = offScreen != nullptr ? *offScreen : dc;
-    const fw::Point origin{clientRect.left, clientRect.top};
     const fw::Size size{backWidth, backHeight};
+    const bool offScreen = SomethingMoves();
+    if (offScreen && composeDC == nullptr) {
+        composeDC = dc.CreateCompatible(size);
+    }
+    fw::Canvas& target = offScreen ? *composeDC : dc;
+    const fw::Point origin{clientRect.left, clientRect.top};
     {
         NamesFontSelection font(target);
         target.BlockCopy(origin, size, *backDC, origin);
         DrawOverlays(target);
     }
-    if (offScreen != nullptr) {
-        dc.BlockCopy(origin, size, *offScreen, origin);
+    if (offScreen) {
+        dc.BlockCopy(origin, size, *composeDC, origin);
     }
 }
 
@@ -62,6 +64,7 @@ void CMapViewEngine::MatchBackBufferToClient(const fw::Canvas& dc) {
     backWidth = width;
     backHeight = height;
     backDC.reset();
+    composeDC.reset();
     backDC = dc.CreateCompatible({width, height});
     SetStateFlags(ES_RERENDER);
 }
