@@ -1,9 +1,11 @@
 // Rendering the large generated city into a 1920x1080 image at three zooms
 // against a baseline that draws the same objects with bare QPainter calls:
 // their points already decoded and projected (taken from a recording of the
-// renderer's own output), one call per object with the same pens and brushes.
+// renderer's own output), one call per object with the same pens and brushes,
+// and the names in their fonts.
 #include <benchmark/benchmark.h>
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,11 +20,13 @@
 #include "bench/BenchMain.h"
 #include "bench/LargeCity.h"
 #include "mapdata/SharedMap.h"
+#include "platform/FontResolver.h"
 #include "platform/ImageCanvas.h"
 #include "platform/OffscreenGui.h"
 #include "platform/QtDrawing.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Sleep.h"
+#include "platform/SymbolFaces.h"
 #include "render/MapViewEngine.h"
 
 namespace {
@@ -41,7 +45,7 @@ const std::array<const char*, 3> kZoomNames = {"city", "district", "streets"};
 
 // One bare drawing call of the baseline.
 struct BareCall {
-    enum class Shape { Fill, Polygon, Path, Polyline, Image };
+    enum class Shape { Fill, Polygon, Path, Polyline, Image, Text };
     Shape shape;
     QPen pen;
     QBrush brush;
@@ -49,6 +53,8 @@ struct BareCall {
     QPainterPath path;
     QRect box;
     QImage image;
+    QFont font;
+    QString text;
 };
 
 void NoPause(uint32_t) {}
@@ -115,6 +121,19 @@ BareCall ImageCall(const fw::CanvasCall& symbol) {
     return call;
 }
 
+// A name as the baseline writes it: its text in its font and colour at the
+// point the renderer wrote it from.
+BareCall TextCall(const fw::CanvasCall& name) {
+    BareCall call{};
+    call.shape = BareCall::Shape::Text;
+    call.pen = QPen(ToQColor(name.state.textColor));
+    const fw::Point at = name.kind == Kind::TextOut ? name.points.at(0) : fw::Point{name.rect.left, name.rect.bottom};
+    call.box = QRect(at.x, at.y, 0, 0);
+    call.font = fw::ResolveFont(name.state.font);
+    call.text = fw::FontText(name.state.font, name.text);
+    return call;
+}
+
 // The calls of one layer, recorded with only its styles shown and its
 // outlines forced on, so every area leaves its screen rings.
 void RecordLayer(Fixture& f, std::size_t zoom, int16_t layer, std::vector<BareCall>& out) {
@@ -140,9 +159,11 @@ void RecordLayer(Fixture& f, std::size_t zoom, int16_t layer, std::vector<BareCa
         } else if (call.kind == Kind::PolyPolyline) {
             out.push_back(AreaCall(call, shown->Has(StyleFlag::kNoFill) ? std::nullopt : fill, outlined));
         } else if (call.kind == Kind::Polyline) {
-            out.push_back({BareCall::Shape::Polyline, ToQPen(call.state.pen), {}, ToPolygon(call.points), {}, {}, {}});
+            out.push_back({BareCall::Shape::Polyline, ToQPen(call.state.pen), {}, ToPolygon(call.points), {}, {}, {}, {}, {}});
         } else if (call.kind == Kind::MonoBitmap) {
             out.push_back(ImageCall(call));
+        } else if (call.kind == Kind::TextOut || call.kind == Kind::DrawText) {
+            out.push_back(TextCall(call));
         }
     }
 }
@@ -154,7 +175,7 @@ void RecordZoom(Fixture& f, std::size_t zoom) {
     f.engine.DrawMap(background, &kImageRect);  // the map's own styles: the background comes first
     for (const fw::CanvasCall& call : background.CallsOf(Kind::FillRect)) {
         const fw::Rect& r = call.rect;
-        out.push_back({BareCall::Shape::Fill, {}, ToQBrush(call.brush), {}, {}, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), {}});
+        out.push_back({BareCall::Shape::Fill, {}, ToQBrush(call.brush), {}, {}, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), {}, {}, {}});
         break;
     }
     for (int16_t layer = 0; layer < f.map->LayerCount(); ++layer) {
@@ -226,6 +247,11 @@ void DrawBare(QPainter& painter, const BareCall& call) {
             break;
         case BareCall::Shape::Image:
             painter.drawImage(call.box, call.image);
+            break;
+        case BareCall::Shape::Text:
+            painter.setPen(call.pen);
+            painter.setFont(call.font);
+            painter.drawText(call.box.topLeft(), call.text);
             break;
     }
 }
