@@ -99,6 +99,9 @@ public:
     // The scale menu with its items greyed as the view stands.
     fw::MenuModel ScaleMenu() const;
 
+    // The 100 ms timer: blink, then on even ticks the deferred repaint.
+    void OnTimer(uint32_t id) override;
+
     CSelectObjectDlg* SelectDialog() const { return m_SelectDlg.get(); }
 
     uint32_t m_nTimerTicks = 1;
@@ -113,7 +116,6 @@ protected:
     int OnCreate() override;
     void OnSize(int width, int height) override;
     void OnSetFocus() override;
-    void OnTimer(uint32_t id) override;
     void OnDraw(fw::Canvas& canvas) override;
     void OnKeyDown(uint32_t virtualKey, uint32_t repeat, uint32_t flags) override;
     void OnLButtonDown(uint32_t flags, fw::Point point) override;
