@@ -113,6 +113,7 @@ void CMapViewCE97::OnUpdate(fw::View* sender, intptr_t hint) {
             routeShown |= 1;
         }
         ZoomToMapExtent(1);
+        m_bFitUntilShown = true;
     } else {
         SetStateFlags(ES_RERENDER);
     }
@@ -123,7 +124,12 @@ void CMapViewCE97::OnUpdate(fw::View* sender, intptr_t hint) {
     fw::View::OnUpdate(sender, hint);
 }
 
-void CMapViewCE97::OnSize(int width, int height) { clientRect = {0, 0, width, height}; }
+void CMapViewCE97::OnSize(int width, int height) {
+    clientRect = {0, 0, width, height};
+    if (m_bFitUntilShown) {
+        ZoomToMapExtent(1);
+    }
+}
 
 bool CMapViewCE97::HasClientArea() const {
     return clientRect.right - clientRect.left > 0 && clientRect.bottom - clientRect.top > 0;
@@ -164,7 +170,12 @@ void CMapViewCE97::OnTimer(uint32_t /*id*/) {
     ++m_nTimerTicks;
 }
 
-void CMapViewCE97::OnDraw(fw::Canvas& canvas) { PaintBackBuffer(canvas); }
+void CMapViewCE97::OnDraw(fw::Canvas& canvas) {
+    if (isVisible()) {
+        m_bFitUntilShown = false;
+    }
+    PaintBackBuffer(canvas);
+}
 
 void CMapViewCE97::OnKeyDown(uint32_t virtualKey, uint32_t repeat, uint32_t flags) {
     if (virtualKey == fw::VK_RETURN || virtualKey == fw::VK_ESCAPE) {

@@ -111,6 +111,9 @@ public:
     // The Select-object list while its window exists.
     std::unique_ptr<CSelectObjectDlg> m_SelectDlg;
     uint32_t m_bSelectDlgUp = 0;
+    // The first fit follows the window's size until the window is first
+    // painted on screen: the frame may size it after the first update.
+    bool m_bFitUntilShown = false;
 
 protected:
     int OnCreate() override;

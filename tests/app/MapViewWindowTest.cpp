@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include "tests/app/ShellTestSupport.h"
+
 #include "platform/ui/Cursors.h"
 #include "tests/app/MapViewFixture.h"
 
 namespace {
 
+using app_test::DrainEvents;
 using app_test::MapViewTest;
 
 class MapViewWindowTest : public MapViewTest {
@@ -57,6 +60,20 @@ TEST_F(MapViewWindowTest, MapExtentFitsByFillAndOrientation) {
         EXPECT_EQ(view->scale, c.scale) << "fill " << c.fill << " orientation " << c.orientation;
         EXPECT_EQ(Centre(), (fw::Point{4000, 3000}));
     }
+}
+
+// The frame may size the window after its first update: the first fit
+// follows the size until the window was painted on screen.
+TEST_F(MapViewWindowTest, TheFirstFitFollowsTheSizeUntilShown) {
+    view->m_bFitUntilShown = true;
+    view->resize(200, 300);
+    DrainEvents();
+    EXPECT_EQ(view->scale, 1706);
+    view->PaintNow();
+    EXPECT_FALSE(view->m_bFitUntilShown);
+    view->resize(kWidth, kHeight);
+    DrainEvents();
+    EXPECT_EQ(view->scale, 1706);
 }
 
 TEST_F(MapViewWindowTest, AWindowWithoutAreaFitsNothing) {
