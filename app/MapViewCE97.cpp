@@ -52,7 +52,9 @@ CMapViewCE97::~CMapViewCE97() {
     if (CKV99Doc* document = GetDocument()) {
         document->DetachMapView(*this);
     }
-    AttachMap(nullptr);
+    // Not through AttachMap: its reset would reach the frames being torn down.
+    FreeMapBuffers();
+    mapRef = nullptr;
 }
 
 CKV99Doc* CMapViewCE97::GetDocument() const {
