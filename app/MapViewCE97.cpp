@@ -70,6 +70,8 @@ void CMapViewCE97::RegisterCommands() {
         }
     });
     RegisterNavigationCommands();
+    OnCommand(res::ID_FILE_PRINT, [this] { OnFilePrint(); });
+    OnCommand(res::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     for (const auto& range : kLaterCommands) {
         OnUpdateCommandRange(range[0], range[1], [](fw::CommandUi& ui) { ui.enabled = false; });
     }

@@ -9,6 +9,7 @@
 #include "render/MapViewEngine.h"
 
 class CKV99Doc;
+class QPrinter;
 
 // The window that shows one document's map: the framework's view joined
 // with the view engine. It adds the timer (blink, deferred repaint), the
@@ -67,6 +68,10 @@ public:
     virtual void OnBeginPrinting() {}
     virtual void OnPrint(fw::Canvas& printer, const fw::Rect& printRect);
     virtual void OnEndPrinting() {}
+    // The print commands: to the default printer, or into a PDF file the
+    // user names where the system has no printer; the preview shows the page.
+    void OnFilePrint();
+    void OnFilePrintPreview();
 
     // The view commands.
     void OnMover() { SetMoverTool(); }
@@ -138,6 +143,7 @@ private:
     void PlaceSelectDialog();
     void AddSelectLine(int32_t index);
     void OpenSelectDialog(int32_t index, int32_t previous);
+    void PrintPage(QPrinter& printer);
     void FitBox(const fw::Rect& box, bool plusOne, bool fillWindow);
     void ScrollBy(int direction);
 };

@@ -1,10 +1,17 @@
 // CMapViewCE97: printing the view onto a page.
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "app/MapViewCE97.h"
+#include "app/KV99Doc.h"
 #include "platform/Canvas.h"
+#include "platform/ImageCanvas.h"
+#include "platform/MessageService.h"
 #include "platform/Sleep.h"
 
 namespace {
@@ -12,6 +19,8 @@ namespace {
 // Screen pixels per inch that one printer dot per pixel stands for.
 constexpr double kScreenInchesPerPixel = 0.010416667;
 constexpr uint32_t kAfterPagePauseMs = 500;
+// Fine enough for a map page, and a page image of tens of megabytes only.
+constexpr int kPrintDotsPerInch = 300;
 
 }  // namespace
 
@@ -57,4 +66,46 @@ void CMapViewCE97::OnPrint(fw::Canvas& printer, const fw::Rect& printRect) {
     historyCount = savedCount;
     std::copy(savedHistory.begin(), savedHistory.end(), std::begin(history));
     fw::Sleep(kAfterPagePauseMs);
+}
+
+// The page is drawn at the printer's resolution into an image, which the
+// printer takes as it is.
+void CMapViewCE97::PrintPage(QPrinter& printer) {
+    OnBeginPrinting();
+    QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    fw::ImageCanvas page({area.width(), area.height()}, printer.resolution());
+    OnPrint(page, {0, 0, area.width(), area.height()});
+    QPainter painter(&printer);
+    painter.drawImage(0, 0, page.image());
+    painter.end();
+    OnEndPrinting();
+}
+
+void CMapViewCE97::OnFilePrint() {
+    QPrinter printer;
+    printer.setResolution(kPrintDotsPerInch);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        fw::FileDialogRequest request;
+        request.kind = fw::FileDialogRequest::Kind::Save;
+        request.title = "Print to file";
+        request.fileName = (GetDocument() != nullptr ? GetDocument()->title() : std::string("map")) + ".pdf";
+        request.filter = "PDF Files (*.pdf)";
+        request.defaultExtension = ".pdf";
+        std::optional<std::string> path = fw::Messages().ChooseFile(request);
+        if (!path) {
+            return;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromLocal8Bit(path->c_str()));
+    }
+    PrintPage(printer);
+}
+
+void CMapViewCE97::OnFilePrintPreview() {
+    QPrinter printer;
+    printer.setResolution(kPrintDotsPerInch);
+    QPrintPreviewDialog preview(&printer, this);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                     [this](QPrinter* shown) { PrintPage(*shown); });
+    preview.exec();
 }

@@ -2,11 +2,14 @@
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinterInfo>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/ImageCanvas.h"
+#include "res/CommandIds.h"
 #include "tests/app/MapViewFixture.h"
 
 namespace {
@@ -96,6 +99,27 @@ TEST_F(MapViewPrintTest, ThePageShowsTheMapWithScaleBarAndNorthArrowOnly) {
     painter.drawImage(0, 0, plain);
     painter.end();
     std::cout << "printed page: " << folder << "page.pdf\n";
+}
+
+// Without a printer the page goes into a PDF file the user names; no name,
+// no file.
+TEST_F(MapViewPrintTest, PrintWithoutAPrinterWritesAPdfFile) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+        GTEST_SKIP() << "this system has a printer";
+    }
+    std::string folder = app_test::FreshFolder("pdf");
+    test_env::Messages().QueueFile(std::nullopt);
+    ASSERT_TRUE(view->RunHandler(res::ID_FILE_PRINT));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    test_env::Messages().QueueFile(folder + "view.pdf");
+    ASSERT_TRUE(view->RunHandler(res::ID_FILE_PRINT));
+    ASSERT_EQ(test_env::Messages().fileDialogs().size(), 2u);
+    EXPECT_EQ(test_env::Messages().fileDialogs()[1].fileName, "window.pkv.pdf");
+    std::vector<uint8_t> bytes = test_maps::ReadFileBytes(folder + "view.pdf");
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "%PDF");
+    EXPECT_EQ(view->dotSize, 1);
 }
 
 }  // namespace

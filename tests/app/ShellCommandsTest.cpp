@@ -63,14 +63,14 @@ TEST_F(ShellCommandsTest, UnhandledCommandsAreDisabledEverywhere) {
     Frame().UpdateCommandStates();
     fw::MenuModel& menu = Frame().CurrentMenu();
     for (uint32_t id :
-         {res::ID_GPS_INFO, res::ID_ROUTE_START, res::ID_EDIT_LAYERS, res::ID_FILE_PRINT}) {
+         {res::ID_GPS_INFO, res::ID_ROUTE_START, res::ID_EDIT_LAYERS}) {
         EXPECT_FALSE(menu.IsEnabled(id)) << id;
     }
     for (uint32_t id :
          {res::ID_AUTOMATION_SELF_TEST, res::ID_JAM_FILTER_DIALOG, res::ID_CLASSIFIER}) {
         EXPECT_FALSE(Frame().ActiveRoute().Query(id).enabled) << id;
     }
-    for (uint32_t id : {res::ID_CMD_32773, res::ID_EDIT_FIND, res::ID_FILE_PRINT}) {
+    for (uint32_t id : {res::ID_CMD_32773, res::ID_EDIT_FIND}) {
         ASSERT_NE(Frame().ToolBarAction(id), nullptr) << id;
         EXPECT_FALSE(Frame().ToolBarAction(id)->isEnabled()) << id;
     }
