@@ -50,7 +50,7 @@ CMapViewCE97::CMapViewCE97() { RegisterCommands(); }
 CMapViewCE97::~CMapViewCE97() {
     ClearSelection(false);
     if (CKV99Doc* document = GetDocument()) {
-        document->DetachMapView(*this);
+        document->DetachMapView(m_workerLink);
     }
     // Not through AttachMap: its reset would reach the frames being torn down.
     FreeMapBuffers();
@@ -95,13 +95,13 @@ void CMapViewCE97::ResetViewState() {
     OnZoomer();
 }
 
-void CMapViewCE97::RequestRepaint(bool rerender) {
-    SetStateFlags(rerender ? ES_REDRAW | ES_RERENDER : ES_REDRAW);
+void CMapViewCE97::WorkerLink::RequestRepaint(bool rerender) {
+    m_window.SetStateFlags(rerender ? ES_REDRAW | ES_RERENDER : ES_REDRAW);
 }
 
 void CMapViewCE97::OnInitialUpdate() {
     if (CKV99Doc* document = GetDocument()) {
-        document->AttachMapView(*this);
+        document->AttachMapView(m_workerLink);
     }
     fw::View::OnInitialUpdate();
 }

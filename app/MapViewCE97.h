@@ -15,7 +15,7 @@ class QPrinter;
 // with the view engine. It adds the timer (blink, deferred repaint), the
 // keys, the left button with its two drag tools, object selection and the
 // navigation commands. The map's worker reaches it only through the
-// engine's state bits.
+// engine's state bits, by its worker link.
 //
 // Its code lies in several files:
 //   MapViewCE97.cpp          construction, reset, timer, size, focus, paint, keys,
@@ -24,7 +24,7 @@ class QPrinter;
 //   MapViewClick.cpp         the short click, hit test and selection list
 //   MapViewNavigation.cpp    extent fits, history, zoom, scrolls, rotations
 //   MapViewPrint.cpp         printing
-class CMapViewCE97 : public fw::View, public CMapViewEngine, public MapView {
+class CMapViewCE97 : public fw::View, public CMapViewEngine {
 public:
     static constexpr uint32_t kTimerId = 103;
     static constexpr int kTimerPeriodMs = 100;
@@ -46,11 +46,21 @@ public:
     void OnUpdate(fw::View* sender, intptr_t hint) override;
     void ResetViewState() override;
 
-    // MapView: the worker's requests only set the engine's bits; the timer
-    // paints.
-    void RequestRepaint(bool rerender) override;
-    bool HasRouteEnds() const override { return false; }
-    void RetraceRoute() override {}
+    // What the document lists for the map's worker. A member rather than a
+    // base: the worker calls it while subclasses of the window are being
+    // destroyed, and a member keeps its own type until the window's
+    // destructor has taken it off the list. Its requests only set the
+    // engine's bits (atomically, no virtual call); the timer paints.
+    class WorkerLink : public MapView {
+    public:
+        explicit WorkerLink(CMapViewCE97& window) : m_window(window) {}
+        void RequestRepaint(bool rerender) override;
+        bool HasRouteEnds() const override { return false; }
+        void RetraceRoute() override {}
+
+    private:
+        CMapViewCE97& m_window;
+    };
 
     virtual void OnMapClick(int32_t x, int32_t y);
     virtual int32_t FindPointObjectNear(int32_t start, const fw::Point& mapPt);
@@ -131,6 +141,8 @@ protected:
     void OnMouseMove(uint32_t flags, fw::Point point) override;
 
 private:
+    WorkerLink m_workerLink{*this};
+
     void RegisterCommands();
     void RegisterNavigationCommands();
     bool HasClientArea() const;
