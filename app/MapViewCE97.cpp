@@ -4,6 +4,7 @@
 #include "app/KV99Doc.h"
 #include "mapdata/SharedMap.h"
 #include "platform/ui/Cursors.h"
+#include "render/EngineHost.h"
 #include "platform/ui/SurfaceCanvas.h"
 #include "platform/ui/VirtualKeys.h"
 #include "res/CommandIds.h"
@@ -92,6 +93,11 @@ void CMapViewCE97::ResetViewState() {
     autoSeek = 0;
     autoRotation = 0;
     playMode = 0;
+    if (EngineHost* host = GetEngineHost(); host != nullptr && host->MainWindow() != nullptr) {
+        for (uint32_t command : {res::ID_PLAY, res::ID_AUTOSEEK, res::ID_AUTOROTATION}) {
+            host->MainWindow()->SetMenuCheck(command, false);
+        }
+    }
     OnZoomer();
 }
 

@@ -42,6 +42,25 @@ TEST_F(MapViewWindowTest, OpeningAttachesTheMapAndStartsTheTimer) {
     EXPECT_NE(view->overlayFlags & OV_SCALE, 0);
 }
 
+TEST_F(MapViewWindowTest, AResetSwitchesReplayAndFollowingOff) {
+    fw::MenuModel& menu = Frame().CurrentMenu();
+    for (uint32_t command : {32803u, 32802u, 32798u}) {
+        menu.Check(command, true);
+    }
+    view->autoSeek = 1;
+    view->playMode = 1;
+    view->OnMover();
+    view->ResetViewState();
+    for (uint32_t command : {32803u, 32802u, 32798u}) {
+        EXPECT_FALSE(menu.IsChecked(command)) << command;
+    }
+    EXPECT_EQ(view->autoSeek, 0);
+    EXPECT_EQ(view->playMode, 0);
+    EXPECT_EQ(view->dragTool, 1);
+    EXPECT_EQ(view->m_ptPress.x, -1);
+    EXPECT_EQ(view->m_nTimerTicks, 1u);
+}
+
 // The map's extent is (1000,1000)-(7000,5000): 6000 by 4000 units in a
 // window of 400 by 300 pixels.
 TEST_F(MapViewWindowTest, MapExtentFitsByFillAndOrientation) {
