@@ -19,6 +19,7 @@
 #include "res/StringIds.h"
 #include "res/ui/DialogTemplates.h"
 #include "render/VehicleRec.h"
+#include "res/ui/MapCursors.h"
 #include "res/ui/Menus.h"
 
 namespace {
@@ -76,6 +77,7 @@ bool CKV99App::InitInstance() {
     }
     ReadLanguageFromProfile();
     m_recentFiles.ReadList();
+    res::RegisterMapCursors();
     SetDocTemplate(std::make_unique<fw::DocTemplate>(
         kUntitledPrefix, res::LoadMenu(res::IDR_MAPTYPE),
         fw::DocTemplateParts{[] { return std::make_unique<CKV99Doc>(); },

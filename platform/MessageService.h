@@ -39,7 +39,7 @@ enum MessageAnswer : int {
     kIdNo = 7,
 };
 
-enum class BeepType { Plain, Exclamation, Asterisk };
+enum class BeepType { Plain, Exclamation, Asterisk, Question };
 
 // The answer of the first button of a style's button set.
 int FirstButtonAnswer(uint32_t style);

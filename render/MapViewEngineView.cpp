@@ -54,11 +54,18 @@ void CMapViewEngine::SetOrientation(int32_t newOrientation) {
     fw::Point centre;
     GetCenterPoint(&centre);
     orientation = newOrientation;
+    SetCenter(&centre, &clientRect);
+    bool viewMoved = offsetX != appliedOffsetX || offsetY != appliedOffsetY || scale != appliedScale;
+    ApplyViewChange(nullptr);
     // A half turn about the middle of the map keeps offsets and scale, which
-    // the view change does not see: the turned picture is asked for here.
-    SetStateFlags(ES_RERENDER);
-    SetRedrawFlag();
-    CenterOn(&centre, true);
+    // the view change does not see: the turned picture and the selection's
+    // place in it are brought up to date here.
+    const CSharedMap* map = MapWithObjects();
+    if (!viewMoved && map != nullptr) {
+        RecomputeAnchor(*map);
+        SetStateFlags(ES_RERENDER);
+        SetRedrawFlag();
+    }
 }
 
 void CMapViewEngine::ApplyViewChange(fw::Canvas* dc) {

@@ -15,10 +15,26 @@ const fw::DialogTemplate kAboutBox{
     },
 };
 
+// The list of the objects under a click.
+const fw::DialogTemplate kSelectObject{
+    "Select object",
+    {174, 47},
+    {
+        {fw::ControlKind::ListBox, IDC_SELECT_OBJECT_LIST, "", {0, 0, 174, 47}},
+    },
+};
+
 }  // namespace
 
 const fw::DialogTemplate* FindDialogTemplate(uint32_t dialogId) {
-    return dialogId == IDD_ABOUTBOX ? &kAboutBox : nullptr;
+    switch (dialogId) {
+        case IDD_ABOUTBOX:
+            return &kAboutBox;
+        case IDD_SELECT_OBJECT:
+            return &kSelectObject;
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace res

@@ -109,6 +109,26 @@ std::vector<MenuEntry> InPlaceMenu() {
     };
 }
 
+// The map window's scale pop-up; both factor lists run from the smallest
+// factor to the largest.
+std::vector<MenuEntry> ScalePopupMenu() {
+    return {
+        MenuPopup("Scale",
+                  {MenuItem("Map extent", ID_MAP_EXTENT), MenuItem("Obj extent", ID_OBJ_EXTENT),
+                   MenuItem("Route extent", ID_ROUTE_EXTENT), MenuSeparator(),
+                   MenuItem("Back", ID_VIEW_BACK), MenuItem("Forward", ID_VIEW_FORWARD),
+                   MenuSeparator(),
+                   MenuPopup("Zoom out",
+                             {MenuItem("x 1.4", ID_ZOOM_OUT_1_4), MenuItem("x 2", ID_ZOOM_OUT_2),
+                              MenuItem("x 4", ID_ZOOM_OUT_4), MenuItem("x 8", ID_ZOOM_OUT_8),
+                              MenuItem("x 16", ID_ZOOM_OUT_16), MenuItem("x 32", ID_ZOOM_OUT_32)}),
+                   MenuPopup("Zoom in",
+                             {MenuItem("x 1.4", ID_ZOOM_IN_1_4), MenuItem("x 2", ID_ZOOM_IN_2),
+                              MenuItem("x 4", ID_ZOOM_IN_4), MenuItem("x 8", ID_ZOOM_IN_8),
+                              MenuItem("x 16", ID_ZOOM_IN_16), MenuItem("x 32", ID_ZOOM_IN_32)})}),
+    };
+}
+
 }  // namespace
 
 fw::MenuModel LoadMenu(uint32_t menuId) {
@@ -121,6 +141,8 @@ fw::MenuModel LoadMenu(uint32_t menuId) {
             return fw::MenuModel(EmbeddedMenu());
         case IDR_SRVR_INPLACE:
             return fw::MenuModel(InPlaceMenu());
+        case IDR_SCALE_POPUP:
+            return fw::MenuModel(ScalePopupMenu());
         default:
             return {};
     }

@@ -6,7 +6,7 @@
 
 namespace res {
 
-// A new instance of menu 128, 129, 4 or 5; an empty menu for other ids.
+// A new instance of menu 128, 129, 4, 5 or 131; an empty menu for other ids.
 fw::MenuModel LoadMenu(uint32_t menuId);
 
 }  // namespace res

@@ -63,22 +63,22 @@ TEST_F(ShellCommandsTest, UnhandledCommandsAreDisabledEverywhere) {
     Frame().UpdateCommandStates();
     fw::MenuModel& menu = Frame().CurrentMenu();
     for (uint32_t id :
-         {res::ID_GPS_INFO, res::ID_ROUTE_START, res::ID_EDIT_LAYERS, res::ID_FILE_PRINT}) {
+         {res::ID_GPS_INFO, res::ID_ROUTE_START, res::ID_EDIT_LAYERS}) {
         EXPECT_FALSE(menu.IsEnabled(id)) << id;
     }
     for (uint32_t id :
          {res::ID_AUTOMATION_SELF_TEST, res::ID_JAM_FILTER_DIALOG, res::ID_CLASSIFIER}) {
         EXPECT_FALSE(Frame().ActiveRoute().Query(id).enabled) << id;
     }
-    for (uint32_t id : {res::ID_ZOOM_OUT, res::ID_CMD_32773, res::ID_EDIT_FIND}) {
+    for (uint32_t id : {res::ID_CMD_32773, res::ID_EDIT_FIND}) {
         ASSERT_NE(Frame().ToolBarAction(id), nullptr) << id;
         EXPECT_FALSE(Frame().ToolBarAction(id)->isEnabled()) << id;
     }
     EXPECT_TRUE(menu.IsEnabled(res::ID_SAVE_DOCUMENT));
     EXPECT_TRUE(Frame().ToolBarAction(res::ID_FILE_OPEN)->isEnabled());
 
-    EXPECT_TRUE(Key(fw::VK_NEXT, fw::kModCtrl)) << "the key is in the table";
-    EXPECT_FALSE(Frame().ExecuteCommand(res::ID_ZOOM_OUT));
+    EXPECT_TRUE(Key('M', fw::kModCtrl | fw::kModAlt)) << "the key is in the table";
+    EXPECT_FALSE(Frame().ExecuteCommand(res::ID_CTRL_ALT_M));
     EXPECT_TRUE(test_env::Messages().shown().empty());
 }
 

@@ -183,20 +183,20 @@ TEST_F(ShellDocumentTest, TheWorkerWalksTheViewsUnderTheMapsLock) {
     }
 }
 
-// The worker's repaint request sets the bits at once; the repaint itself
-// runs on the UI thread, and not at all when the window went first.
-TEST_F(ShellDocumentTest, ARepaintFromTheWorkerIsPostedAndDroppedWithItsWindow) {
+// The worker's repaint request sets the bits at once; the window's timer
+// paints on the UI thread, and a window that went first is not reached.
+TEST_F(ShellDocumentTest, ARepaintFromTheWorkerSetsTheBitsAndOutlivesNoWindow) {
     CKV99Doc* document = OpenSampleMap();
     ASSERT_NE(document, nullptr);
     CSharedMap* map = document->Map();
     CKV99View* view = document->GetFirstView();
-    view->Engine().ClearStateFlags(ES_REDRAW | ES_RERENDER);
+    view->ClearStateFlags(ES_REDRAW | ES_RERENDER);
 
     std::thread worker([map] { map->RedrawViews(1); });
     worker.join();
 
-    EXPECT_TRUE(view->Engine().HasStateFlag(ES_REDRAW));
-    EXPECT_TRUE(view->Engine().HasStateFlag(ES_RERENDER));
+    EXPECT_TRUE(view->HasStateFlag(ES_REDRAW));
+    EXPECT_TRUE(view->HasStateFlag(ES_RERENDER));
     std::thread again([map] { map->RedrawViews(0); });
     again.join();
     delete view->frame();
@@ -231,7 +231,7 @@ TEST_F(ShellDocumentTest, UpdateAllMapViewsReachesTheWindowsThroughTheDocuments)
     CKV99Doc* document = OpenSampleMap();
     ASSERT_NE(document, nullptr);
     ASSERT_NE(app->OnFileNew(), nullptr) << "a document without a map is passed over";
-    CMapWindowEngine& engine = document->GetFirstView()->Engine();
+    CKV99View& engine = *document->GetFirstView();
     engine.ClearStateFlags(ES_REDRAW | ES_RERENDER);
 
     app->UpdateAllMapViews();

@@ -32,7 +32,7 @@ TEST(ShellEndToEndTest, StartsOnTheDemoMapOpensASecondWindowAndClosesEverything)
         ASSERT_EQ(app.docTemplate()->documents().size(), 1u);
         auto& document = static_cast<CKV99Doc&>(*app.docTemplate()->documents()[0]);
         ASSERT_NE(document.Map(), nullptr);
-        EXPECT_EQ(document.GetFirstView()->Engine().AttachedMap(), document.Map());
+        EXPECT_EQ(document.GetFirstView()->AttachedMap(), document.Map());
 
         ASSERT_TRUE(frame.ExecuteCommand(res::ID_WINDOW_NEW));
         ASSERT_EQ(document.views().size(), 2u);

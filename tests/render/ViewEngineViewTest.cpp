@@ -290,6 +290,33 @@ TEST_F(ViewEngineTest, HalfTurnAboutTheMiddleRerenders) {
     EXPECT_TRUE(engine.HasStateFlag(ES_RERENDER));
 }
 
+// The turned picture shows the selection elsewhere even though offsets and
+// scale stay: the anchor follows the turn as a fresh recompute places it.
+TEST_F(ViewEngineTest, HalfTurnAboutTheMiddleMovesTheAnchor) {
+    Attach();
+    engine.mirrorW = 3000;
+    engine.mirrorH = 3000;
+    engine.scale = 1280;
+    fw::Point middle{1500, 1500};
+    engine.CenterOn(&middle, false);
+    engine.selection = kSquare;
+    engine.ApplyViewChange(nullptr);
+    fw::Point before = engine.anchor;
+    ASSERT_NE(before, kOffScreen);
+    int32_t x = engine.offsetX;
+    int32_t y = engine.offsetY;
+
+    engine.SetOrientation(2);
+
+    ASSERT_EQ(engine.offsetX, x);
+    ASSERT_EQ(engine.offsetY, y);
+    fw::Point turned = engine.anchor;
+    EXPECT_NE(turned, before);
+    engine.appliedScale = 0;
+    engine.ApplyViewChange(nullptr);
+    EXPECT_EQ(turned, engine.anchor);
+}
+
 TEST_F(ViewEngineTest, ShowObjectInViewOnlySelects) {
     Attach();
     ShowAround({3100, 3000});
