@@ -84,13 +84,13 @@ void DrawFrames(fw::Canvas& dc, const VehicleRec& vehicle, fw::Point p, Radii ra
     }
 }
 
-// Centred under the frames on the canvas's background colour.
+// Centred under the frames on the canvas's background colour, in the names
+// font that DrawVehicles selected.
 void DrawName(fw::Canvas& dc, const VehicleRec& vehicle, fw::Point p, int64_t r2) {
     char stored[VehicleRec::kNameSize + 1] = {};
     std::memcpy(stored, vehicle.name, VehicleRec::kNameSize);
     char name[VehicleRec::kNameSize + 1];
     CopyViaCaseTable(stored, name);
-    NamesFontSelection font(dc);
     const fw::Size size = dc.TextExtent(name);
     const int32_t left = SaturateToInt32(int64_t{p.x} - size.width / 2 - 1);
     const int32_t top = OffsetPoint(p, 0, r2 + 1).y;
@@ -111,6 +111,8 @@ void CMapViewEngine::DrawVehicles(fw::Canvas& dc, uint16_t hideBlinking) {
     std::span<VehicleRec> vehicles = host->Vehicles();
     vehicles = vehicles.first(std::min(vehicles.size(), kVehicleSlots));
     const fw::Font symbolFont = host->VehicleSymbolFont();
+    // Each glyph's font selection puts the names font back for the name.
+    NamesFontSelection namesFont(dc);
     for (VehicleRec& vehicle : vehicles) {
         const bool hidden = (vehicle.flags & VF_BLINK) != 0 && hideBlinking != 0;
         if (!hidden && vehicle.HasPosition()) {
