@@ -152,7 +152,7 @@ TEST_F(TrackingTest, TheArrowPenFollowsTheBlinkPhase) {
         dc.ClearCalls();
         engine.DrawPositionMarker(dc);
         ASSERT_EQ(Polylines().size(), 1u);
-        const fw::CanvasState& arrow = Polylines()[0].state;
+        const fw::CanvasState arrow = Polylines()[0].state;
         EXPECT_EQ(arrow.pen, fw::Pen::Solid(2, c.color));
         EXPECT_EQ(arrow.brush, fw::Brush::Hollow());
         EXPECT_EQ(dc.state(), before);
