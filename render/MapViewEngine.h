@@ -68,8 +68,10 @@ inline constexpr uint8_t OV_VEHICLES = 0x80;
 //   MapViewEngineOverlays.cpp  selected segments, point objects, scale bar, north arrow
 //   MapViewEngineSelection.cpp the selection highlight, its name box and extent
 //   MapViewEngineVehicles.cpp  the vehicles
-//   MapViewEngineHooks.cpp   the jam marks, correction track and position marker
-//                            that the paint reaches (they draw nothing yet)
+//   MapViewEngineTracking.cpp  the GPS trail and marker, the automatic view
+//                            that follows the position, the correction track
+//   MapViewEngineHooks.cpp   the jam marks that the paint reaches (nothing
+//                            drawn yet)
 class CMapViewEngine : public CMapProjection {
 public:
     static constexpr int kTrailSize = 25;
@@ -153,12 +155,23 @@ public:
     // without a selection.
     int16_t GetSelectedObjectExtent(fw::Rect* out);
 
-    // Drawing that the paint reaches at its place in the order: the jam
-    // marks and the correction track into a new picture, the GPS marker over
-    // it. Virtual so that tests see the calls.
+    // The jam marks that the paint draws into a new picture. Virtual so
+    // that tests see the call.
     virtual void DrawJamMarks(fw::Canvas& dc);
-    virtual void DrawCorrectionTrack(fw::Canvas& dc);
-    virtual void DrawPositionMarker(fw::Canvas& dc);
+
+    // GPS tracking and the correction track.
+    // The trail of kept positions and the course arrow at the newest, then
+    // the view kept around the position; nothing without kept positions.
+    void DrawPositionMarker(fw::Canvas& dc);
+    // With AutoSeek or Autorotation: re-centres ahead of the position, and
+    // turns the view toward the course, when the position or the
+    // look-ahead point (screen) has left the window or the course points
+    // far from up; 1 when the view changed.
+    int16_t KeepPositionInView(const fw::Point* lookAhead);
+    // A circle and cross per point of the drawn map's correction track,
+    // sized by its error estimates; points that give no usable position or
+    // size are left out.
+    void DrawCorrectionTrack(fw::Canvas& dc) const;
 
     // The polygon filler: the rings (one after another in pts, ring r of
     // counts[r] points) filled inside the clip; nothing without a clip,
@@ -285,6 +298,12 @@ private:
                     const fw::Rect& lineBox);
     Offer JoinPart(int32_t record, std::span<PathPoint> part);
     Offer AddPathRecord(std::span<const PathPoint> part, uint32_t name, int32_t layerIndex);
+    // Positions of the trail that may be read.
+    int32_t KeptPositions() const;
+    // Turns to the orientation and centres on the map point, applying the
+    // change; a turn that leaves offsets and scale as they were applied is
+    // rendered again all the same.
+    void TurnAndCenterOn(int32_t newOrientation, const fw::Point& centre);
     void ResetEngineState();
     void SetElementSizes();
     bool AllocateMapBuffers(CSharedMap& attached);

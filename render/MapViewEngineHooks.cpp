@@ -1,9 +1,5 @@
-// CMapViewEngine: the jam marks, the correction track and the GPS position
-// marker at their places in the paint; none of them draws anything yet.
+// CMapViewEngine: the jam marks at their place in the paint; nothing is
+// drawn yet.
 #include "render/MapViewEngine.h"
 
 void CMapViewEngine::DrawJamMarks(fw::Canvas&) {}
-
-void CMapViewEngine::DrawCorrectionTrack(fw::Canvas&) {}
-
-void CMapViewEngine::DrawPositionMarker(fw::Canvas&) {}

@@ -53,6 +53,11 @@ void CMapViewEngine::SetOrientation(int32_t newOrientation) {
     }
     fw::Point centre;
     GetCenterPoint(&centre);
+    TurnAndCenterOn(newOrientation, centre);
+}
+
+void CMapViewEngine::TurnAndCenterOn(int32_t newOrientation, const fw::Point& centre) {
+    const bool turned = newOrientation != orientation;
     orientation = newOrientation;
     SetCenter(&centre, &clientRect);
     bool viewMoved = offsetX != appliedOffsetX || offsetY != appliedOffsetY || scale != appliedScale;
@@ -61,7 +66,7 @@ void CMapViewEngine::SetOrientation(int32_t newOrientation) {
     // the view change does not see: the turned picture and the selection's
     // place in it are brought up to date here.
     const CSharedMap* map = MapWithObjects();
-    if (!viewMoved && map != nullptr) {
+    if (turned && !viewMoved && map != nullptr) {
         RecomputeAnchor(*map);
         SetStateFlags(ES_RERENDER);
         SetRedrawFlag();

@@ -78,6 +78,42 @@ protected:
         return found;
     }
 
+    // One correction track point at about the map point, the screen box of
+    // its circle returned.
+    fw::Rect PlaceTrackPoint(fw::Point at) {
+        map->m_Track[0] = {map->MapToGeoA(at.x, at.y), map->MapToGeoB(at.x, at.y), 0, 0};
+        map->m_nTrackPoints = 1;
+        fw::Point placed;
+        map->GeoToMap(map->m_Track[0].longitude, map->m_Track[0].latitude, &placed.x, &placed.y);
+        const fw::Point s = engine.ToScreen(placed);
+        return {s.x - 3, s.y - 3, s.x + 3, s.y + 3};
+    }
+
+    // One kept position with a course up the screen.
+    void KeepPosition(fw::Point at) {
+        engine.trailX[0] = at.x;
+        engine.trailY[0] = at.y;
+        engine.trailCount = 1;
+        engine.courseDx = 0;
+        engine.courseDy = -1;
+    }
+
+    // The position marker's course arrows among the calls.
+    static std::size_t CourseArrows(const std::vector<CanvasCall>& calls) {
+        return static_cast<std::size_t>(
+            std::count_if(calls.begin(), calls.end(), [](const CanvasCall& call) {
+                return call.kind == CanvasCall::Kind::Polyline && call.state.pen.width == 2 &&
+                       call.points.size() == 4;
+            }));
+    }
+
+    static std::size_t EllipsesIn(const std::vector<CanvasCall>& calls, const fw::Rect& box) {
+        return static_cast<std::size_t>(
+            std::count_if(calls.begin(), calls.end(), [&box](const CanvasCall& call) {
+                return call.kind == CanvasCall::Kind::Ellipse && call.rect == box;
+            }));
+    }
+
     RenderCounter counter;
     fw::ImageCanvas window{fw::Size{400, 300}};
 };
@@ -152,15 +188,17 @@ TEST_F(PaintTest, WithTheButtonDownTheRenderLeavesOutJamsAndTrackAndNoVehicleIsD
         const char* name;
         uint8_t buttonDown;
         uint8_t overlays;
-        std::vector<std::string> reached;
+        bool jamsReached;
+        bool trackDrawn;
         bool vehicleDrawn;
     } const cases[] = {
-        {"button up", 0, OV_JAMS | OV_TRACK | OV_VEHICLES, {"jams", "track"}, true},
-        {"button down", 1, OV_JAMS | OV_TRACK | OV_VEHICLES, {}, false},
-        {"no jam marks", 0, OV_TRACK | OV_VEHICLES, {"track"}, true},
-        {"no vehicles", 0, OV_JAMS, {"jams"}, false},
+        {"button up", 0, OV_JAMS | OV_TRACK | OV_VEHICLES, true, true, true},
+        {"button down", 1, OV_JAMS | OV_TRACK | OV_VEHICLES, false, false, false},
+        {"no jam marks", 0, OV_TRACK | OV_VEHICLES, false, true, true},
+        {"no vehicles", 0, OV_JAMS, true, false, false},
     };
     host.vehicles = {FramedVehicle({3500, 1000}, 10, VF_SQUARE)};
+    const fw::Rect trackMark = PlaceTrackPoint({3600, 1100});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine.reached.clear();
@@ -170,7 +208,12 @@ TEST_F(PaintTest, WithTheButtonDownTheRenderLeavesOutJamsAndTrackAndNoVehicleIsD
         fw::RecordingCanvas dc{fw::Size{400, 300}};
         PaintRecording(dc);
         EXPECT_EQ(counter.renders(), before + 1);
-        EXPECT_EQ(engine.reached, c.reached);
+        EXPECT_EQ(engine.reached.size(), c.jamsReached ? 1u : 0u);
+        const int32_t back = dynamic_cast<const fw::RecordingCanvas&>(*engine.backDC).surface();
+        std::vector<CanvasCall> inPicture;
+        std::copy_if(dc.calls().begin(), dc.calls().end(), std::back_inserter(inPicture),
+                     [back](const CanvasCall& call) { return call.surface == back; });
+        EXPECT_EQ(EllipsesIn(inPicture, trackMark), c.trackDrawn ? 1u : 0u);
         EXPECT_EQ(InPen(OfKind(OverlayCalls(dc), CanvasCall::Kind::Polyline), kGreen).size(),
                   c.vehicleDrawn ? 1u : 0u);
     }
@@ -197,7 +240,7 @@ TEST_F(PaintTest, OverlaysAreComposedOffScreenOnlyWhileSomethingMoves) {
         engine.playMode = c.playMode;
         engine.fixValid = c.fixValid;
         engine.overlayFlags = OV_SCALE;
-        engine.reached.clear();
+        KeepPosition({3500, 1000});
         fw::RecordingCanvas dc{fw::Size{400, 300}};
         PaintRecording(dc);
         const std::vector<CanvasCall> overlays = OverlayCalls(dc);
@@ -206,7 +249,7 @@ TEST_F(PaintTest, OverlaysAreComposedOffScreenOnlyWhileSomethingMoves) {
         const std::vector<CanvasCall> copies = OfKind(overlays, CanvasCall::Kind::BlockCopy);
         const bool moves = c.selection != CMapViewEngine::kNoObject || c.buttonDown != 0 ||
                            c.playMode != 0 || c.fixValid != 0;
-        EXPECT_EQ(engine.reached.size(), std::size_t{c.playMode} + c.fixValid);
+        EXPECT_EQ(CourseArrows(overlays), std::size_t{c.playMode} + c.fixValid);
         const fw::Rect whole{0, 0, 400, 300};
         if (!moves) {
             EXPECT_EQ(bars[0].surface, dc.surface());
@@ -286,23 +329,29 @@ TEST_F(PaintTest, LaterOverlaysCoverEarlierOnes) {
 
 // The position marker has its place between the cross and the scale bar.
 TEST_F(PaintTest, ThePositionMarkerIsDrawnBetweenTheCrossAndTheScaleBar) {
-    engine.onReached = [](const std::string&, fw::Canvas& dc) {
-        dc.FillRect({0, 0, 1, 1}, fw::Brush::Solid(kRed));
-    };
+    KeepPosition({3500, 1000});
+    const fw::Point position = engine.ToScreen({3500, 1000});
     engine.fixValid = 1;
     engine.anchor = {50, 50};
     engine.overlayFlags = OV_CROSS | OV_SCALE;
     fw::RecordingCanvas dc{fw::Size{400, 300}};
     PaintRecording(dc);
-    std::vector<CanvasCall::Kind> kinds;
-    for (const CanvasCall& call : OverlayCalls(dc)) {
-        kinds.push_back(call.kind);
-    }
-    const auto at = [&](CanvasCall::Kind kind) {
-        return std::find(kinds.begin(), kinds.end(), kind) - kinds.begin();
+    const std::vector<CanvasCall> overlays = OverlayCalls(dc);
+    const auto at = [&](auto match) {
+        return std::find_if(overlays.begin(), overlays.end(), match) - overlays.begin();
     };
-    EXPECT_LT(at(CanvasCall::Kind::Ellipse), at(CanvasCall::Kind::FillRect));
-    EXPECT_LT(at(CanvasCall::Kind::FillRect), at(CanvasCall::Kind::Rectangle));
+    const auto cross = at([](const CanvasCall& call) {
+        return call.kind == CanvasCall::Kind::Ellipse && call.rect == fw::Rect{46, 46, 54, 54};
+    });
+    const auto trailDot = at([&](const CanvasCall& call) {
+        return call.kind == CanvasCall::Kind::Ellipse &&
+               call.rect == fw::Rect{position.x - 2, position.y - 2, position.x + 2, position.y + 2};
+    });
+    const auto scaleBar =
+        at([](const CanvasCall& call) { return call.kind == CanvasCall::Kind::Rectangle; });
+    ASSERT_LT(scaleBar, std::ssize(overlays));
+    EXPECT_LT(cross, trailDot);
+    EXPECT_LT(trailDot, scaleBar);
 }
 
 }  // namespace

@@ -61,25 +61,12 @@ public:
     ScopedHost& operator=(const ScopedHost&) = delete;
 };
 
-// An engine that records the drawing its paint reaches beyond the
-// overlays of its own.
+// An engine that records when its paint reaches the jam marks.
 class TestEngine : public CMapViewEngine {
 public:
-    void DrawJamMarks(fw::Canvas& dc) override { Reached("jams", dc); }
-    void DrawCorrectionTrack(fw::Canvas& dc) override { Reached("track", dc); }
-    void DrawPositionMarker(fw::Canvas& dc) override { Reached("marker", dc); }
+    void DrawJamMarks(fw::Canvas&) override { reached.push_back("jams"); }
 
     std::vector<std::string> reached;
-    // Draws into the canvas it is given, to place the call among the others.
-    std::function<void(const std::string&, fw::Canvas&)> onReached;
-
-private:
-    void Reached(const std::string& what, fw::Canvas& dc) {
-        reached.push_back(what);
-        if (onReached) {
-            onReached(what, dc);
-        }
-    }
 };
 
 // Counts the renders that reach map data by the 20 ms pause that ends each,
