@@ -24,6 +24,19 @@ const fw::DialogTemplate kSelectObject{
     },
 };
 
+// The GPS status: the sky plot, the receiver's state as tabbed lines, and the
+// driver's own windows. No OK or Cancel: the close button or Esc ends it.
+const fw::DialogTemplate kGpsStatus{
+    "Nav",
+    {262, 118},
+    {
+        {fw::ControlKind::OwnerDrawButton, IDC_GPS_SKY_PLOT, "", {7, 7, 111, 111}},
+        {fw::ControlKind::Static, IDC_GPS_STATUS_TEXT, "", {119, 7, 255, 88}},
+        {fw::ControlKind::Button, IDC_GPS_TERMINAL, "Terminal", {119, 94, 183, 108}},
+        {fw::ControlKind::Button, IDC_GPS_OPTIONS, "Options", {191, 94, 255, 108}},
+    },
+};
+
 }  // namespace
 
 const fw::DialogTemplate* FindDialogTemplate(uint32_t dialogId) {
@@ -32,6 +45,8 @@ const fw::DialogTemplate* FindDialogTemplate(uint32_t dialogId) {
             return &kAboutBox;
         case IDD_SELECT_OBJECT:
             return &kSelectObject;
+        case IDD_GPS_STATUS:
+            return &kGpsStatus;
         default:
             return nullptr;
     }
