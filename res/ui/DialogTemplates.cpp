@@ -28,12 +28,12 @@ const fw::DialogTemplate kSelectObject{
 // driver's own windows. No OK or Cancel: the close button or Esc ends it.
 const fw::DialogTemplate kGpsStatus{
     "Nav",
-    {262, 118},
+    {330, 118},
     {
-        {fw::ControlKind::OwnerDrawButton, IDC_GPS_SKY_PLOT, "", {7, 7, 111, 111}},
-        {fw::ControlKind::Static, IDC_GPS_STATUS_TEXT, "", {119, 7, 255, 88}},
-        {fw::ControlKind::Button, IDC_GPS_TERMINAL, "Terminal", {119, 94, 183, 108}},
-        {fw::ControlKind::Button, IDC_GPS_OPTIONS, "Options", {191, 94, 255, 108}},
+        {fw::ControlKind::OwnerDrawButton, IDC_GPS_SKY_PLOT, "", {7, 7, 128, 111}},
+        {fw::ControlKind::Static, IDC_GPS_STATUS_TEXT, "", {136, 7, 323, 88}},
+        {fw::ControlKind::Button, IDC_GPS_TERMINAL, "Terminal", {136, 94, 222, 108}},
+        {fw::ControlKind::Button, IDC_GPS_OPTIONS, "Options", {237, 94, 323, 108}},
     },
 };
 
