@@ -18,7 +18,8 @@ const fw::DialogTemplate& Template() {
 
 }  // namespace
 
-CGpsStatusDlg::CGpsStatusDlg(CGpsDriverLink& link, QWidget* parent) : fw::Dialog(Template(), parent), m_link(link) {
+CGpsStatusDlg::CGpsStatusDlg(CGpsDriverLink& link, QWidget* parent)
+    : fw::Dialog(Template(), parent), m_link(link) {
     m_fix.size = GpsFix::kRecordSize;
     OnNotify(kTerminalId, fw::Notify::Clicked, [this] { OnTerminal(); });
     OnNotify(kOptionsId, fw::Notify::Clicked, [this] { OnOptions(); });
@@ -66,7 +67,8 @@ void CGpsStatusDlg::Poll() {
     // The track log has the fix as the driver gave it; the display's changes
     // stay in this copy.
     PrepareFixForDisplay(m_fix, result);
-    SetItemText(kStatusTextId, ComposeGpsStatusText(m_fix, result, interface_language::IsEnglish()));
+    SetItemText(kStatusTextId,
+                ComposeGpsStatusText(m_fix, result, interface_language::IsEnglish()));
     DrawSkyPlot();
 }
 
@@ -84,13 +86,19 @@ void CGpsStatusDlg::OnDrawItem(uint32_t id, fw::Canvas& canvas, const fw::Rect& 
     }
 }
 
-void CGpsStatusDlg::DrawSkyPlot() { DrawItemNow(kSkyPlotId); }
+void CGpsStatusDlg::DrawSkyPlot() {
+    DrawItemNow(kSkyPlotId);
+}
 
 void CGpsStatusDlg::OnClose() {
     KillTimer(kPollTimer);
     fw::Dialog::OnClose();
 }
 
-void CGpsStatusDlg::OnTerminal() { m_link.ShowDriverTerminal(static_cast<QWidget*>(this)); }
+void CGpsStatusDlg::OnTerminal() {
+    m_link.ShowDriverTerminal(static_cast<QWidget*>(this));
+}
 
-void CGpsStatusDlg::OnOptions() { m_link.ShowDriverOptions(static_cast<QWidget*>(this)); }
+void CGpsStatusDlg::OnOptions() {
+    m_link.ShowDriverOptions(static_cast<QWidget*>(this));
+}

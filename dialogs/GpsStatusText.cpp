@@ -22,7 +22,9 @@ const char* const kRussianFormat =
 
 // Rounded half up, then truncated toward zero (so -10.7 shows -10). Driver
 // data: a NaN shows as 0 and an infinity as the end of the int32 range.
-int32_t Shown(float value) { return TruncateToInt32(static_cast<double>(value) + 0.5); }
+int32_t Shown(float value) {
+    return TruncateToInt32(static_cast<double>(value) + 0.5);
+}
 
 }  // namespace
 
@@ -61,9 +63,10 @@ void PrepareFixForDisplay(GpsFix& fix, int32_t result) {
 
 std::string ComposeGpsStatusText(const GpsFix& fix, int32_t result, bool english) {
     char text[512];
-    std::snprintf(text, sizeof text, english ? kEnglishFormat : kRussianFormat, GpsStatusWord(result),
-                  int{fix.satellitesVisible}, int{fix.satellitesLocked}, FormatLatitude(fix.latitude).c_str(),
-                  Shown(fix.latitudeError), FormatLongitude(fix.longitude).c_str(), Shown(fix.longitudeError),
+    std::snprintf(text, sizeof text, english ? kEnglishFormat : kRussianFormat,
+                  GpsStatusWord(result), int{fix.satellitesVisible}, int{fix.satellitesLocked},
+                  FormatLatitude(fix.latitude).c_str(), Shown(fix.latitudeError),
+                  FormatLongitude(fix.longitude).c_str(), Shown(fix.longitudeError),
                   Shown(fix.altitude), Shown(fix.altitudeError), FormatUtcTime(fix.time).c_str());
     return text;
 }

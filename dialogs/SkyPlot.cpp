@@ -28,7 +28,8 @@ void DrawGrid(fw::Canvas& canvas, const fw::Rect& client, fw::Point centre, int3
     canvas.SelectPen(previous);
 }
 
-void DrawSatellite(fw::Canvas& canvas, fw::Point centre, int32_t horizon, const GpsSatellite& satellite) {
+void DrawSatellite(fw::Canvas& canvas, fw::Point centre, int32_t horizon,
+                   const GpsSatellite& satellite) {
     const int32_t distance = (90 - int32_t{satellite.elevation}) * horizon / 90;
     const double azimuth = satellite.azimuth * std::numbers::pi / 180.0;
     const fw::Point at{centre.x + TruncateToInt32(std::sin(azimuth) * distance),

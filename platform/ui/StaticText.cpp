@@ -6,7 +6,9 @@
 
 namespace fw {
 
-int StaticText::TabStopDistance() const { return 8 * QFontMetrics(font()).averageCharWidth(); }
+int StaticText::TabStopDistance() const {
+    return 8 * QFontMetrics(font()).averageCharWidth();
+}
 
 void StaticText::paintEvent(QPaintEvent* event) {
     if (!text().contains(u'\t')) {

@@ -10,10 +10,11 @@ class StaticText final : public QLabel {
 public:
     StaticText(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
-    int TabStopDistance() const;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int TabStopDistance() const;
 };
 
 }  // namespace fw
