@@ -16,6 +16,7 @@
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/Window.h"
 #include "res/CommandIds.h"
+#include "res/StringTable.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ShellTestSupport.h"
 
@@ -186,6 +187,7 @@ public:
 TEST_F(ShellCommandsTest, GpsInfoRunsTheStatusDialogHoldingTheDriver) {
     Frame().UpdateCommandStates();
     EXPECT_TRUE(Frame().CurrentMenu().IsEnabled(res::ID_GPS_INFO));
+    EXPECT_EQ(res::ResString(res::ID_GPS_INFO), "GPS device status dialog") << "its prompt";
 
     StatusDialogRun runner;
     runner.app = app.get();
