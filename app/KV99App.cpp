@@ -10,6 +10,7 @@
 #include "app/KV99View.h"
 #include "app/MainFrm.h"
 #include "app/StartServices.h"
+#include "dialogs/GpsStatusDlg.h"
 #include "mapdata/SharedMap.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ChildFrame.h"
@@ -58,6 +59,7 @@ void CKV99App::RegisterCommands() {
     OnCommand(res::ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(res::ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(res::ID_GPS_INFO, [this] { OnGpsInfo(); });
     OnCommand(res::ID_APP_EXIT, [this] { RequestQuit(0); });
     OnCommand(res::ID_RUSSIAN_INTERFACE, [this] { OnRussianInterface(); });
     OnCommand(res::ID_ENGLISH_INTERFACE, [this] { OnEnglishInterface(); });
@@ -231,6 +233,13 @@ void CKV99App::UpdateRecentFileMenus() {
 void CKV99App::OnAppAbout() {
     fw::Dialog about(*res::FindDialogTemplate(res::IDD_ABOUTBOX), MainFrame());
     about.DoModal();
+}
+
+void CKV99App::OnGpsInfo() { ShowGpsStatusDialog(); }
+
+void CKV99App::RunGpsStatusDialog() {
+    CGpsStatusDlg dialog(*this, MainFrame());
+    dialog.DoModal();
 }
 
 CMainFrame* CKV99App::MainFrame() const {

@@ -50,6 +50,8 @@ protected:
     // Makes and loads the main frame; false when it cannot.
     virtual bool LoadFrame();
     std::vector<CSharedMap*> OpenDocumentMaps() const override;
+    // The GPS status dialog, owned by the main window.
+    void RunGpsStatusDialog() override;
 
 private:
     void RegisterCommands();
@@ -57,6 +59,7 @@ private:
     bool HandToRunningCopy();
     void OnFileOpen();
     void OnAppAbout();
+    void OnGpsInfo();
     void OnOpenRecentFile(uint32_t id);
     void UpdateRecentFileMenus();
 

@@ -101,6 +101,18 @@ void CGpsDriverLink::LockDriver() { ++m_nUseCount; }
 
 void CGpsDriverLink::UnlockDriver() { ReleaseUse(); }
 
+void CGpsDriverLink::ShowGpsStatusDialog() {
+    // A hold that an exception from the dialog still gives back.
+    struct Hold {
+        CGpsDriverLink& link;
+        explicit Hold(CGpsDriverLink& l) : link(l) { link.LockDriver(); }
+        ~Hold() { link.UnlockDriver(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold(*this);
+    RunGpsStatusDialog();
+}
+
 void CGpsDriverLink::ReleaseUse() {
     --m_nUseCount;
     if (m_nUseCount == 0) {

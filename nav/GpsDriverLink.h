@@ -40,6 +40,10 @@ public:
     void LockDriver();
     void UnlockDriver();
 
+    // Runs the modal GPS status dialog, holding the library for its whole
+    // life; released at the end when nobody else holds it.
+    void ShowGpsStatusDialog();
+
     // Appends a new fix to the track log; 1 when done or nothing to do, 0 on
     // failure (after a message box).
     uint16_t WriteTrackRecord(const GpsFix* fix);
@@ -50,6 +54,11 @@ public:
     fw::LibraryEntry m_pfnShowOptions = nullptr;
     fw::LibraryHandle m_hModule = nullptr;
     uint16_t m_nUseCount = 0;
+
+protected:
+    // The dialog lives above this layer: the application runs it, owned by
+    // its main window. Without one there is nothing to show.
+    virtual void RunGpsStatusDialog() {}
 
 private:
     int32_t GuardedCall(fw::LibraryEntry CGpsDriverLink::*entry, int32_t& busy, void* argument);

@@ -34,6 +34,7 @@ constexpr Entry kStrings[] = {
     {32790, "Drag the map\nMover"},
     {32794, "Rotate the map clockwise\nRotate clockwise"},
     {32796, "Rotate the map counterclockwise\nRotate counterclockwise"},
+    {32797, "GPS device status dialog"},
     {32807, "Save the active document\nSave"},
     {32844, "English interface selection"},
     {IDS_APP_TITLE, "kv99"},

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +15,8 @@
 #include "platform/MessageService.h"
 #include "platform/TextCodec.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/OwnerDrawButton.h"
+#include "platform/ui/StaticText.h"
 
 namespace fw {
 namespace {
@@ -64,7 +65,7 @@ void Dialog::BuildControl(const ControlTemplate& control, QButtonGroup*& radioGr
     QWidget* widget = nullptr;
     switch (control.kind) {
         case ControlKind::Static:
-            widget = new QLabel(text, this);
+            widget = new StaticText(text, this);
             break;
         case ControlKind::Edit:
             widget = new QLineEdit(text, this);
@@ -74,6 +75,13 @@ void Dialog::BuildControl(const ControlTemplate& control, QButtonGroup*& radioGr
             auto* button = new QPushButton(text, this);
             button->setAutoDefault(false);
             button->setDefault(control.kind == ControlKind::DefaultButton);
+            widget = button;
+            break;
+        }
+        case ControlKind::OwnerDrawButton: {
+            auto* button = new OwnerDrawButton(this);
+            uint32_t id = control.id;
+            button->SetDrawHandler([this, id](Canvas& canvas, const Rect& client) { OnDrawItem(id, canvas, client); });
             widget = button;
             break;
         }
@@ -188,6 +196,12 @@ void Dialog::SendNotify(uint32_t id, Notify code) {
         OnOK();
     } else if (code == Notify::Clicked && id == kIdCancel) {
         OnCancel();
+    }
+}
+
+void Dialog::DrawItemNow(uint32_t id) {
+    if (auto* button = dynamic_cast<OwnerDrawButton*>(Control(id))) {
+        button->DrawNow();
     }
 }
 

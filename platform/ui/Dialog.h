@@ -14,6 +14,7 @@ class QButtonGroup;
 
 namespace fw {
 
+class Canvas;
 class DataExchange;
 
 // What a control tells its dialog.
@@ -64,6 +65,10 @@ public:
 
     void SetTimer(uint32_t id, int periodMs) { m_timers.Set(*this, id, periodMs); }
     void KillTimer(uint32_t id) { m_timers.Kill(*this, id); }
+    bool HasTimer(uint32_t id) const { return m_timers.Has(id); }
+
+    // Draws an owner-drawn button's face through OnDrawItem now and shows it.
+    void DrawItemNow(uint32_t id);
 
 protected:
     // By default moves the fields into the controls.
@@ -75,6 +80,8 @@ protected:
     // The close button; by default a cancel.
     virtual void OnClose() { OnCancel(); }
     virtual void OnTimer(uint32_t /*id*/) {}
+    // An owner-drawn button's face, on every paint of it and on DrawItemNow.
+    virtual void OnDrawItem(uint32_t /*id*/, Canvas& /*canvas*/, const Rect& /*client*/) {}
 
     void reject() override;
     void closeEvent(QCloseEvent* event) override;

@@ -9,7 +9,19 @@
 
 namespace fw {
 
-enum class ControlKind { Static, Edit, Button, DefaultButton, CheckBox, Radio, ListBox, ComboBox, GroupBox };
+// An owner-drawn button's face is drawn by its dialog (Dialog::OnDrawItem).
+enum class ControlKind {
+    Static,
+    Edit,
+    Button,
+    DefaultButton,
+    OwnerDrawButton,
+    CheckBox,
+    Radio,
+    ListBox,
+    ComboBox,
+    GroupBox,
+};
 
 // The id of controls that code never addresses (labels, frames).
 inline constexpr uint32_t kIdStatic = 0xFFFF;

@@ -24,6 +24,19 @@ const fw::DialogTemplate kSelectObject{
     },
 };
 
+// The GPS status: the sky plot, the receiver's state as tabbed lines, and the
+// driver's own windows. No OK or Cancel: the close button or Esc ends it.
+const fw::DialogTemplate kGpsStatus{
+    "Nav",
+    {330, 118},
+    {
+        {fw::ControlKind::OwnerDrawButton, IDC_GPS_SKY_PLOT, "", {7, 7, 128, 111}},
+        {fw::ControlKind::Static, IDC_GPS_STATUS_TEXT, "", {136, 7, 323, 88}},
+        {fw::ControlKind::Button, IDC_GPS_TERMINAL, "Terminal", {136, 94, 222, 108}},
+        {fw::ControlKind::Button, IDC_GPS_OPTIONS, "Options", {237, 94, 323, 108}},
+    },
+};
+
 }  // namespace
 
 const fw::DialogTemplate* FindDialogTemplate(uint32_t dialogId) {
@@ -32,6 +45,8 @@ const fw::DialogTemplate* FindDialogTemplate(uint32_t dialogId) {
             return &kAboutBox;
         case IDD_SELECT_OBJECT:
             return &kSelectObject;
+        case IDD_GPS_STATUS:
+            return &kGpsStatus;
         default:
             return nullptr;
     }

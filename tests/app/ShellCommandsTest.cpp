@@ -9,12 +9,14 @@
 #include "app/InPlaceFrame.h"
 #include "app/KV99Doc.h"
 #include "app/KV99View.h"
+#include "dialogs/GpsStatusDlg.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/Window.h"
 #include "res/CommandIds.h"
+#include "res/StringTable.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ShellTestSupport.h"
 
@@ -63,7 +65,7 @@ TEST_F(ShellCommandsTest, UnhandledCommandsAreDisabledEverywhere) {
     Frame().UpdateCommandStates();
     fw::MenuModel& menu = Frame().CurrentMenu();
     for (uint32_t id :
-         {res::ID_GPS_INFO, res::ID_ROUTE_START, res::ID_EDIT_LAYERS}) {
+         {res::ID_ROUTE_START, res::ID_EDIT_LAYERS}) {
         EXPECT_FALSE(menu.IsEnabled(id)) << id;
     }
     for (uint32_t id :
@@ -162,6 +164,44 @@ TEST_F(ShellCommandsTest, AboutShowsTheAboutBoxWithTheVersion) {
     EXPECT_EQ(runner.captions, std::vector<std::string>{"About Korvalis"});
     ASSERT_FALSE(runner.texts.empty());
     EXPECT_NE(runner.texts[0].find("4.91"), std::string::npos);
+}
+
+// Notes the GPS status dialog while it is up, then closes it.
+class StatusDialogRun final : public fw::ModalRunner {
+public:
+    CKV99App* app = nullptr;
+    std::vector<std::string> captions;
+    std::vector<QWidget*> parents;
+    std::vector<uint16_t> holders;
+    bool polling = false;
+    int Run(fw::Dialog& dialog) override {
+        captions.push_back(dialog.windowTitle().toStdString());
+        parents.push_back(dialog.parentWidget());
+        holders.push_back(app->m_nUseCount);
+        polling = dialog.HasTimer(CGpsStatusDlg::kPollTimer);
+        dialog.close();
+        return dialog.ended() ? dialog.endResult() : -1;
+    }
+};
+
+TEST_F(ShellCommandsTest, GpsInfoRunsTheStatusDialogHoldingTheDriver) {
+    Frame().UpdateCommandStates();
+    EXPECT_TRUE(Frame().CurrentMenu().IsEnabled(res::ID_GPS_INFO));
+    EXPECT_EQ(res::ResString(res::ID_GPS_INFO), "GPS device status dialog") << "its prompt";
+
+    StatusDialogRun runner;
+    runner.app = app.get();
+    fw::SetModalRunner(&runner);
+    bool ran = Frame().ExecuteCommand(res::ID_GPS_INFO);
+    fw::SetModalRunner(nullptr);
+
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(runner.captions, std::vector<std::string>{"Nav"});
+    EXPECT_EQ(runner.parents, std::vector<QWidget*>{&Frame()}) << "owned by the main window";
+    EXPECT_EQ(runner.holders, std::vector<uint16_t>{1});
+    EXPECT_TRUE(runner.polling);
+    EXPECT_EQ(app->m_nUseCount, 0);
+    EXPECT_EQ(app->m_hModule, nullptr);
 }
 
 TEST(InPlaceFrameTest, BuildsTheInPlaceToolBarIntoTheContainersFrame) {

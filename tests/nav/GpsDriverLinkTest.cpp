@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,63 @@ TEST_F(GpsDriverLinkTest, ReentryReturnsZeroAndLeavesTheRecordAlone) {
     g_entries.insideRead = nullptr;
     EXPECT_EQ(link.ReadFix(&fix), kDriverResult);
     EXPECT_EQ(g_entries.readCalls, 2);
+}
+
+// Stands in for the application's modal run of the status dialog: notes
+// the holders while it is up and reads as the dialog's ticks do.
+class StatusDialogLink final : public CGpsDriverLink {
+public:
+    std::vector<uint16_t> holdersDuringRun;
+    bool failInside = false;
+
+protected:
+    void RunGpsStatusDialog() override {
+        holdersDuringRun.push_back(m_nUseCount);
+        GpsFix fix{};
+        for (int tick = 0; tick < 3; ++tick) {
+            fix.size = GpsFix::kRecordSize;
+            ReadFix(&fix);
+        }
+        if (failInside) {
+            throw std::runtime_error("the dialog failed");
+        }
+    }
+};
+
+TEST_F(GpsDriverLinkTest, TheStatusDialogHoldsTheLibraryForItsWholeRun) {
+    StatusDialogLink link;
+    link.ShowGpsStatusDialog();
+    EXPECT_EQ(link.holdersDuringRun, std::vector<uint16_t>{1});
+    EXPECT_EQ(g_entries.readCalls, 3);
+    EXPECT_EQ(m_loader.loads, 1) << "one load for all the ticks";
+    EXPECT_EQ(m_loader.releases, 1) << "released when the dialog ends";
+    EXPECT_EQ(link.m_nUseCount, 0);
+    EXPECT_EQ(link.m_hModule, nullptr);
+}
+
+TEST_F(GpsDriverLinkTest, AfterTheStatusDialogAnotherHolderKeepsTheLibrary) {
+    StatusDialogLink link;
+    link.LockDriver();
+    link.ShowGpsStatusDialog();
+    EXPECT_EQ(link.holdersDuringRun, std::vector<uint16_t>{2});
+    EXPECT_EQ(m_loader.releases, 0);
+    EXPECT_EQ(link.m_nUseCount, 1);
+    EXPECT_NE(link.m_hModule, nullptr);
+}
+
+TEST_F(GpsDriverLinkTest, AFailingStatusDialogStillGivesItsHoldBack) {
+    StatusDialogLink link;
+    link.failInside = true;
+    EXPECT_THROW(link.ShowGpsStatusDialog(), std::runtime_error);
+    EXPECT_EQ(link.m_nUseCount, 0);
+    EXPECT_EQ(m_loader.releases, 1);
+}
+
+TEST_F(GpsDriverLinkTest, WithoutADialogToRunTheHoldIsGivenBack) {
+    CGpsDriverLink link;
+    link.ShowGpsStatusDialog();
+    EXPECT_EQ(link.m_nUseCount, 0);
+    EXPECT_EQ(m_loader.loads, 0);
 }
 
 }  // namespace
