@@ -16,10 +16,10 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DocTemplate.h"
+#include "render/VehicleRec.h"
 #include "res/CommandIds.h"
 #include "res/StringIds.h"
 #include "res/ui/DialogTemplates.h"
-#include "render/VehicleRec.h"
 #include "res/ui/MapCursors.h"
 #include "res/ui/Menus.h"
 
@@ -231,11 +231,13 @@ void CKV99App::UpdateRecentFileMenus() {
 }
 
 void CKV99App::OnAppAbout() {
-    fw::Dialog about(*res::FindDialogTemplate(res::IDD_ABOUTBOX), MainFrame());
+    fw::Dialog about(res::DialogTemplateOrEmpty(res::IDD_ABOUTBOX), MainFrame());
     about.DoModal();
 }
 
-void CKV99App::OnGpsInfo() { ShowGpsStatusDialog(); }
+void CKV99App::OnGpsInfo() {
+    ShowGpsStatusDialog();
+}
 
 void CKV99App::RunGpsStatusDialog() {
     CGpsStatusDlg dialog(*this, MainFrame());
@@ -262,7 +264,9 @@ std::span<VehicleRec> CKV99App::Vehicles() {
     return {m_Vehicles.At<VehicleRec>(0), static_cast<std::size_t>(m_Vehicles.GetCount())};
 }
 
-fw::Font CKV99App::VehicleSymbolFont() const { return ToCanvasFont(GetSymbolFontLogFont()); }
+fw::Font CKV99App::VehicleSymbolFont() const {
+    return ToCanvasFont(GetSymbolFontLogFont());
+}
 
 std::vector<CSharedMap*> CKV99App::OpenDocumentMaps() const {
     std::vector<CSharedMap*> maps;

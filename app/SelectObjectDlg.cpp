@@ -10,12 +10,6 @@
 
 namespace {
 
-const fw::DialogTemplate& Template() {
-    static const fw::DialogTemplate empty{};
-    const fw::DialogTemplate* found = res::FindDialogTemplate(CSelectObjectDlg::kDialogId);
-    return found != nullptr ? *found : empty;
-}
-
 // The list's order: by text, letter case aside.
 bool SortsBefore(const std::string& a, const std::string& b) {
     return fw::ToUnicode(a).compare(fw::ToUnicode(b), Qt::CaseInsensitive) < 0;
@@ -27,7 +21,8 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-CSelectObjectDlg::CSelectObjectDlg(CMapViewCE97& owner) : fw::Dialog(Template(), &owner), m_owner(owner) {
+CSelectObjectDlg::CSelectObjectDlg(CMapViewCE97& owner)
+    : fw::Dialog(res::DialogTemplateOrEmpty(kDialogId), &owner), m_owner(owner) {
     OnNotify(kListId, fw::Notify::SelectionChanged, [this] { OnSelChange(); });
     OnNotify(kListId, fw::Notify::DoubleClicked, [this] { OnOK(); });
 }
@@ -47,8 +42,9 @@ void CSelectObjectDlg::AddItem(const std::string& text, int32_t itemData) {
     if (found != m_lines.end() && found->text == line) {
         return;
     }
-    auto place = std::upper_bound(m_lines.begin(), m_lines.end(), line,
-                                  [](const std::string& t, const Line& l) { return SortsBefore(t, l.text); });
+    auto place = std::upper_bound(
+        m_lines.begin(), m_lines.end(), line,
+        [](const std::string& t, const Line& l) { return SortsBefore(t, l.text); });
     int row = static_cast<int>(place - m_lines.begin());
     m_lines.insert(place, Line{line, itemData});
     QSignalBlocker quiet(Control(kListId));
@@ -100,4 +96,6 @@ void CSelectObjectDlg::OnOK() {
 
 // Clearing the owner's selection destroys this window (later, from the
 // event loop: it is inside its own handler now).
-void CSelectObjectDlg::OnCancel() { m_owner.ClearSelection(true); }
+void CSelectObjectDlg::OnCancel() {
+    m_owner.ClearSelection(true);
+}

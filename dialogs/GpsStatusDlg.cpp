@@ -8,18 +8,8 @@
 #include "platform/MessageService.h"
 #include "res/ui/DialogTemplates.h"
 
-namespace {
-
-const fw::DialogTemplate& Template() {
-    static const fw::DialogTemplate empty{};
-    const fw::DialogTemplate* found = res::FindDialogTemplate(CGpsStatusDlg::kDialogId);
-    return found != nullptr ? *found : empty;
-}
-
-}  // namespace
-
 CGpsStatusDlg::CGpsStatusDlg(CGpsDriverLink& link, QWidget* parent)
-    : fw::Dialog(Template(), parent), m_link(link) {
+    : fw::Dialog(res::DialogTemplateOrEmpty(kDialogId), parent), m_link(link) {
     m_fix.size = GpsFix::kRecordSize;
     OnNotify(kTerminalId, fw::Notify::Clicked, [this] { OnTerminal(); });
     OnNotify(kOptionsId, fw::Notify::Clicked, [this] { OnOptions(); });

@@ -52,4 +52,10 @@ const fw::DialogTemplate* FindDialogTemplate(uint32_t dialogId) {
     }
 }
 
+const fw::DialogTemplate& DialogTemplateOrEmpty(uint32_t dialogId) {
+    static const fw::DialogTemplate empty{};
+    const fw::DialogTemplate* found = FindDialogTemplate(dialogId);
+    return found != nullptr ? *found : empty;
+}
+
 }  // namespace res
