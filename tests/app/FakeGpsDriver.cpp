@@ -40,7 +40,7 @@ void FakeGpsDriver::Release(fw::LibraryHandle library) {
 
 int32_t FakeGpsDriver::ReadFix(void* fix) {
     ++g_driver->reads;
-    EXPECT_EQ(static_cast<GpsFix*>(fix)->size, GpsFix::kRecordSize);
+    EXPECT_EQ(uint16_t{static_cast<GpsFix*>(fix)->size}, GpsFix::kRecordSize);
     if (g_driver->answers.empty()) {
         return gps_result::kNoData;
     }

@@ -93,7 +93,7 @@ protected:
         GpsFix record{};
         if (log.Open(LogPath(), fw::File::kModeRead)) {
             while (log.Read(&record, sizeof record) == sizeof record) {
-                times.push_back(record.time);
+                times.push_back(int32_t{record.time});
             }
         }
         return times;

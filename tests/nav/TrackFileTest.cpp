@@ -73,7 +73,7 @@ protected:
     std::vector<int32_t> ReadAll(fw::File& file) {
         std::vector<int32_t> times;
         while (std::optional<GpsFix> record = track_file::ReadNextUsable(file)) {
-            times.push_back(record->time);
+            times.push_back(int32_t{record->time});
         }
         return times;
     }
