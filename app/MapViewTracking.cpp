@@ -83,8 +83,6 @@ void ShowNotice(const LanguagePair& text) {
                                fw::kMbOkCancel);
 }
 
-double Distance(double dx, double dy) { return std::hypot(dx, dy); }
-
 }  // namespace
 
 void CMapViewCE97::RegisterTrackingCommands() {
@@ -305,7 +303,7 @@ void CMapViewCE97::ProcessFix(const GpsFix* fix) {
     const int64_t k = map->m_Header.unitsPer100m;
     map->GeoToMap(fix->longitude, fix->latitude, &trailX[0], &trailY[0]);
     const int64_t d = TruncateToInt32(
-        0.5 + Distance(double(trailX[1]) - trailX[0], double(trailY[1]) - trailY[0]));
+        0.5 + std::hypot(double(trailX[1]) - trailX[0], double(trailY[1]) - trailY[0]));
     if (trailCount == 0 || d * 100 / k > kReplaceWithinMetres) {
         std::memmove(&trailX[1], &trailX[0], (kTrailSize - 1) * sizeof trailX[0]);
         std::memmove(&trailY[1], &trailY[0], (kTrailSize - 1) * sizeof trailY[0]);
@@ -321,7 +319,7 @@ void CMapViewCE97::ProcessFix(const GpsFix* fix) {
 void CMapViewCE97::PlayProximitySound(int64_t unitsPer100m) {
     ++m_nProximityStage;
     const double distance =
-        Distance(double(trailX[0]) - double(kCheckpointX * unitsPer100m / 100),
+        std::hypot(double(trailX[0]) - double(kCheckpointX * unitsPer100m / 100),
                  double(trailY[0]) - double(kCheckpointY * unitsPer100m / 100));
     const ProximityRing* ring = RingOfStage(m_nProximityStage);
     const bool played = ring != nullptr &&
