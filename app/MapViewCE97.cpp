@@ -4,7 +4,6 @@
 #include "app/KV99Doc.h"
 #include "mapdata/SharedMap.h"
 #include "platform/ui/Cursors.h"
-#include "render/EngineHost.h"
 #include "platform/ui/SurfaceCanvas.h"
 #include "platform/ui/VirtualKeys.h"
 #include "res/CommandIds.h"
@@ -16,10 +15,6 @@ namespace {
 constexpr uint32_t kLaterCommands[][2] = {
     {res::ID_EDIT_FIND, res::ID_EDIT_FIND},
     {res::ID_ROUTE_START, res::ID_ROUTE_CLEAR},
-    {res::ID_MARKER, res::ID_MARKER},
-    {res::ID_AUTOSEEK, res::ID_AUTOSEEK},
-    {res::ID_AUTOROTATION, res::ID_RECORD},
-    {res::ID_PLAY, res::ID_PLAY},
     {res::ID_LOAD_TRACK, res::ID_NAV_CORRECTION},
     {res::ID_SEGMENT_MODE, res::ID_SEGMENT_RESTORE},
     {res::ID_SEGMENT_FACTOR_FIRST, res::ID_SEGMENT_FACTOR_LAST},
@@ -53,6 +48,9 @@ CMapViewCE97::~CMapViewCE97() {
     if (CKV99Doc* document = GetDocument()) {
         document->DetachMapView(m_workerLink);
     }
+    while (m_nDriverHolds > 0) {
+        ReleaseDriverHold();
+    }
     // Not through AttachMap: its reset would reach the frames being torn down.
     FreeMapBuffers();
     mapRef = nullptr;
@@ -71,6 +69,7 @@ void CMapViewCE97::RegisterCommands() {
         }
     });
     RegisterNavigationCommands();
+    RegisterTrackingCommands();
     OnCommand(res::ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(res::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     for (const auto& range : kLaterCommands) {
@@ -90,14 +89,9 @@ void CMapViewCE97::ResetViewState() {
     m_dwPressTime = kResetPressTime;
     m_ptPress.x = -1;
     m_nTimerTicks = 1;
-    autoSeek = 0;
-    autoRotation = 0;
-    playMode = 0;
-    if (EngineHost* host = GetEngineHost(); host != nullptr && host->MainWindow() != nullptr) {
-        for (uint32_t command : {res::ID_PLAY, res::ID_AUTOSEEK, res::ID_AUTOROTATION}) {
-            host->MainWindow()->SetMenuCheck(command, false);
-        }
-    }
+    PlayOff();
+    AutoSeekOff();
+    AutoRotationOff();
     OnZoomer();
 }
 
@@ -172,10 +166,13 @@ void CMapViewCE97::OnTimer(uint32_t /*id*/) {
         overlayFlags = blinkOff ? static_cast<uint8_t>(overlayFlags & ~OV_BLINK)
                                 : static_cast<uint8_t>(overlayFlags | OV_BLINK);
     }
-    // The worker sets bits of the same byte: the clear is one atomic step.
-    if (m_nTimerTicks % 2 == 0 && buttonDown == 0 &&
-        (stateFlags.fetch_and(static_cast<uint8_t>(~ES_REDRAW)) & ES_REDRAW) != 0) {
-        PaintNow();
+    if (m_nTimerTicks % 2 == 0 && buttonDown == 0) {
+        PlaybackStep();
+        PollGps();
+        // The worker sets bits of the same byte: the clear is one atomic step.
+        if ((stateFlags.fetch_and(static_cast<uint8_t>(~ES_REDRAW)) & ES_REDRAW) != 0) {
+            PaintNow();
+        }
     }
     ++m_nTimerTicks;
 }

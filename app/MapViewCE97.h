@@ -5,6 +5,7 @@
 
 #include "app/SelectObjectDlg.h"
 #include "mapdata/MapOwnerDocument.h"
+#include "nav/GpsFix.h"
 #include "platform/ui/View.h"
 #include "render/MapViewEngine.h"
 
@@ -24,6 +25,8 @@ class QPrinter;
 //   MapViewClick.cpp         the short click, hit test and selection list
 //   MapViewNavigation.cpp    extent fits, history, zoom, scrolls, rotations
 //   MapViewPrint.cpp         printing
+//   MapViewTracking.cpp      live tracking, track replay, the trail and the
+//                            proximity sounds
 class CMapViewCE97 : public fw::View, public CMapViewEngine {
 public:
     static constexpr uint32_t kTimerId = 103;
@@ -114,7 +117,26 @@ public:
     // The scale menu with its items greyed as the view stands.
     fw::MenuModel ScaleMenu() const;
 
-    // The 100 ms timer: blink, then on even ticks the deferred repaint.
+    // Live tracking and track replay: the commands and their switches.
+    void OnMarker();
+    void OnAutoSeek();
+    void OnAutorotation();
+    void OnTrackRecord();
+    void OnTrackPlay();
+    void AutoSeekOn();
+    void AutoSeekOff();
+    void AutoRotationOn();
+    void AutoRotationOff();
+    void PlayOn();
+    void PlayOff();
+    // One live poll of the driver, one replay step, and one usable fix into
+    // the trail, the course and the proximity sounds.
+    void PollGps();
+    void PlaybackStep();
+    void ProcessFix(const GpsFix* fix);
+
+    // The 100 ms timer: blink, then on even ticks the replay step, the GPS
+    // poll and the deferred repaint.
     void OnTimer(uint32_t id) override;
 
     CSelectObjectDlg* SelectDialog() const { return m_SelectDlg.get(); }
@@ -129,6 +151,8 @@ public:
     // The first fit follows the window's size until the window is first
     // painted on screen: the frame may size it after the first update.
     bool m_bFitUntilShown = false;
+    // How far the proximity sounds have come; shared by every window.
+    static inline int32_t m_nProximityStage = 0;
 
 protected:
     int OnCreate() override;
@@ -142,6 +166,9 @@ protected:
 
 private:
     WorkerLink m_workerLink{*this};
+    // Holds on the driver library that this window's live tracking took and
+    // has not given back; the window's end gives them back.
+    uint16_t m_nDriverHolds = 0;
 
     void RegisterCommands();
     void RegisterNavigationCommands();
@@ -158,4 +185,14 @@ private:
     void PrintPage(QPrinter& printer);
     void FitBox(const fw::Rect& box, bool plusOne, bool fillWindow);
     void ScrollBy(int direction);
+    void RegisterTrackingCommands();
+    void CheckMenu(uint32_t command, bool checked);
+    void SetCheckedFlag(uint8_t& flag, uint32_t command, bool on);
+    void EndReplayForLiveTracking();
+    void StartLiveTracking();
+    void EndLiveTracking();
+    void ReleaseDriverHold();
+    bool TakeNewFix(const GpsFix& fix, int32_t result);
+    void StepMarkerPhase(bool changed);
+    void PlayProximitySound(int64_t unitsPer100m);
 };

@@ -9,6 +9,7 @@
 
 #include "app/KV99App.h"
 #include "app/StartServices.h"
+#include "platform/sound/QtSoundService.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication qtApplication(argc, argv);
+    fw::SetDefaultSoundService(&fw::QtSounds());
     std::vector<std::string> arguments(argv + 1, argv + argc);
     CKV99App application(SystemStartServices(), std::move(arguments));
     return application.Run();

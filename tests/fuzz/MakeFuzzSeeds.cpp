@@ -1,5 +1,5 @@
-// Writes sample maps of several shapes, views of them and a route file into a
-// folder as the fuzzers' starting corpus.
+// Writes sample maps of several shapes, views of them, a route file and a
+// track log into a folder as the fuzzers' starting corpus.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +8,7 @@
 #include "mapdata/SharedMap.h"
 #include "nav/RouteFile.h"
 #include "nav/RoutePoint.h"
+#include "nav/GpsFix.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "tests/support/MapBuilder.h"
@@ -24,6 +25,24 @@ void WriteRouteFile(const std::string& path) {
         const auto* raw = reinterpret_cast<const uint8_t*>(&p);
         bytes.insert(bytes.end(), raw, raw + sizeof p);
     }
+    test_maps::WriteFileBytes(path, bytes);
+}
+
+// Usable fixes round the sample map, one unusable record and a short one.
+void WriteTrackLog(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    for (int32_t i = 0; i < 4; ++i) {
+        GpsFix fix{};
+        fix.size = GpsFix::kRecordSize;
+        fix.longitude = 0.52 + i * 1e-5;
+        fix.latitude = 0.97 - i * 1e-5;
+        fix.longitudeError = i == 2 ? 0.5f : 12.0f;
+        fix.course = 1.5f;
+        fix.time = 120000 + i;
+        const auto* raw = reinterpret_cast<const uint8_t*>(&fix);
+        bytes.insert(bytes.end(), raw, raw + sizeof fix);
+    }
+    bytes.resize(bytes.size() + 40, 0);
     test_maps::WriteFileBytes(path, bytes);
 }
 
@@ -60,5 +79,6 @@ int main(int argc, char** argv) {
         ++index;
     }
     WriteRouteFile(folder + "/route.kvr");
+    WriteTrackLog(folder + "/track.trk");
     return 0;
 }
