@@ -17,7 +17,11 @@ void ApplyState(QAction& action, const MenuModel& model) {
         return;
     }
     action.setEnabled(model.IsEnabled(id));
-    action.setChecked(model.IsChecked(id));
+    // Only a checked item shows its mark; an unchecked one shows none, not
+    // an empty box.
+    const bool checked = model.IsChecked(id);
+    action.setCheckable(checked);
+    action.setChecked(checked);
 }
 
 // The desktop form: a QMenu run in its own loop.
@@ -48,7 +52,6 @@ void FillQMenu(QMenu& menu, const std::vector<MenuEntry>& entries, const MenuMod
             // QMenu shows the text after a tab as the key column.
             QAction* action = menu.addAction(ToUnicode(entry.text));
             action->setData(entry.id);
-            action->setCheckable(true);
             ApplyState(*action, model);
         }
     }

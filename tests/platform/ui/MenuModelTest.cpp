@@ -83,6 +83,7 @@ TEST(QtMenus, TheQMenuShowsTextsSeparatorsSubMenusAndState) {
     EXPECT_TRUE(actions[0]->isChecked());
     EXPECT_TRUE(actions[1]->isSeparator());
     EXPECT_FALSE(actions[2]->isEnabled());
+    EXPECT_FALSE(actions[2]->isCheckable()) << "an unchecked item shows no empty box";
     ASSERT_NE(actions[3]->menu(), nullptr);
     EXPECT_EQ(actions[3]->menu()->actions().at(0)->data().toUInt(), 3u);
 
@@ -91,6 +92,7 @@ TEST(QtMenus, TheQMenuShowsTextsSeparatorsSubMenusAndState) {
     fw::RefreshActions(owner, model);
     EXPECT_TRUE(actions[2]->isEnabled());
     EXPECT_FALSE(actions[0]->isChecked());
+    EXPECT_FALSE(actions[0]->isCheckable());
 }
 
 // A runner that answers from a script and records what it was shown.
