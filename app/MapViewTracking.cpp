@@ -38,8 +38,6 @@ const LanguagePair kPlayWhileRecording{
 const LanguagePair kPlayWhileMarker{
     "Before using this command you must\nto disable current position marker",
     "Вначале отключите маркер текущего положения"_cp1251};
-const LanguagePair kDriverLoadingError{"Driver loading error", "Ошибка загрузки драйвера"_cp1251};
-constexpr const char* kNmeaErrorCaption = "NMEA error";
 
 // A new position replaces the newest trail point when it lies at most this
 // many whole metres from it.
@@ -231,8 +229,8 @@ void CMapViewCE97::PollGps() {
         if (result == gps_result::kDriverMissing) {
             markerOn = 0;
             gpsPolling = 0;
-            fw::Messages().ShowMessage(InInterfaceLanguage(kDriverLoadingError), kNmeaErrorCaption,
-                                       fw::kMbOk);
+            fw::Messages().ShowMessage(CGpsDriverLink::DriverLoadingErrorText(),
+                                       CGpsDriverLink::kDriverLoadingErrorCaption, fw::kMbOk);
         } else if (result <= gps_result::kNoData) {
             return;
         } else if (fix.time == lastFixStamp) {

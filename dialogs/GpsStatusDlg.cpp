@@ -4,7 +4,6 @@
 #include "dialogs/SkyPlot.h"
 #include "mapdata/InterfaceLanguage.h"
 #include "nav/GpsDriverLink.h"
-#include "platform/Cp1251.h"
 #include "platform/MessageService.h"
 #include "res/ui/DialogTemplates.h"
 
@@ -65,9 +64,8 @@ void CGpsStatusDlg::Poll() {
 void CGpsStatusDlg::EndForMissingDriver() {
     KillTimer(kPollTimer);
     OnCancel();
-    fw::Messages().ShowMessage(interface_language::IsEnglish() ? "Driver loading error"
-                                                               : "Ошибка загрузки драйвера"_cp1251,
-                               "NMEA error", fw::kMbOk);
+    fw::Messages().ShowMessage(CGpsDriverLink::DriverLoadingErrorText(),
+                               CGpsDriverLink::kDriverLoadingErrorCaption, fw::kMbOk);
 }
 
 void CGpsStatusDlg::OnDrawItem(uint32_t id, fw::Canvas& canvas, const fw::Rect& client) {

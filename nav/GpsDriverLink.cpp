@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mapdata/InterfaceLanguage.h"
+#include "platform/Cp1251.h"
 #include "platform/DriveRoot.h"
 #include "platform/File.h"
 #include "platform/MessageService.h"
@@ -37,6 +38,11 @@ constexpr const char* kWriteErrorText[2] = {
 constexpr const char* kWriteErrorCaption[2] = {"\xCE\xF8\xE8\xE1\xEA\xE0", "Error"};
 
 }  // namespace
+
+const char* CGpsDriverLink::DriverLoadingErrorText() {
+    return interface_language::IsEnglish() ? "Driver loading error"
+                                           : "Ошибка загрузки драйвера"_cp1251;
+}
 
 CGpsDriverLink::~CGpsDriverLink() { UnloadDriver(); }
 

@@ -18,6 +18,10 @@ public:
     static constexpr int kReadFixOrdinal = 2;
     static constexpr int kTerminalOrdinal = 3;
     static constexpr int kOptionsOrdinal = 4;
+    // What a caller shows when a call answers -101 (the library is missing
+    // or incomplete): the text in the interface language, and the caption.
+    static const char* DriverLoadingErrorText();
+    static constexpr const char* kDriverLoadingErrorCaption = "NMEA error";
 
     CGpsDriverLink() = default;
     virtual ~CGpsDriverLink();
