@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -145,6 +146,18 @@ std::optional<QRect> Intersection(const Rect& rect, const Rect& limit) {
         return std::nullopt;
     }
     return QRect(left, top, right - left, bottom - top);
+}
+
+// Eight pixels a store through a block copy, which the compiler turns into
+// vector stores; a plain loop at -O2 stores one pixel at a time.
+void FillRow(QRgb* row, int count, QRgb value) {
+    std::array<QRgb, 8> block;
+    block.fill(value);
+    int x = 0;
+    for (; x + static_cast<int>(block.size()) <= count; x += static_cast<int>(block.size())) {
+        std::memcpy(row + x, block.data(), sizeof block);
+    }
+    std::fill(row + x, row + count, value);
 }
 
 }  // namespace
@@ -365,14 +378,16 @@ bool ImageCanvas::Impl::WritesPixelsDirectly() const {
 
 void ImageCanvas::Impl::FillSolidDirectly(std::span<const Rect> rects, QRgb value) {
     const Rect pixels{0, 0, image->width(), image->height()};
+    uchar* const bits = image->bits();
+    const qsizetype bytesPerLine = image->bytesPerLine();
     for (const Rect& rect : rects) {
         const std::optional<QRect> area = Intersection(rect, pixels);
         if (!area) {
             continue;
         }
         for (int y = area->top(); y <= area->bottom(); ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(image->scanLine(y));
-            std::fill(row + area->left(), row + area->left() + area->width(), value);
+            QRgb* row = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+            FillRow(row + area->left(), area->width(), value);
         }
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "common/RecordArray.h"
 #include "platform/Geometry.h"
@@ -25,9 +27,16 @@ LabelBox MakeLabelBox(fw::Point centre, int64_t halfWidth, int64_t halfHeight);
 // The box of a screen rectangle, every half truncated toward zero.
 LabelBox LabelBoxOf(const fw::Rect& rect);
 
+class LabelBoxGrid;
+
 // The boxes taken during one render, so that no name or symbol is placed
 // over another. A derived list may store larger elements that begin with a
 // LabelBox; the tests walk by the list's own element size.
+//
+// The tests answer from a grid of the boxes kept beside the array. Callers
+// change the array through the record array's own operations, so the grid is
+// brought up to date at each test: it takes the boxes added since, and is
+// filled anew when the boxes it holds are no longer the array's first ones.
 class CLabelBoxList : public CRecordArray {
 public:
     CLabelBoxList();
@@ -44,4 +53,8 @@ public:
 
 private:
     LabelBox BoxAt(int32_t index) const;
+    bool StartsWith(const std::vector<LabelBox>& boxes) const;
+    const LabelBoxGrid& SyncedGrid() const;
+
+    mutable std::unique_ptr<LabelBoxGrid> m_grid;
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "platform/ImageCanvas.h"
+#include "platform/QtDrawing.h"
 #include "platform/RecordingCanvas.h"
 #include "tests/platform/CanvasTestSupport.h"
 
@@ -81,6 +83,39 @@ TEST(CanvasFillRectsTest, ImageCanvasFillsEachRectangleLikeFillRect) {
     ImageCanvas hollow({120, 100});
     hollow.FillRects(kRects, Brush::Hollow());
     EXPECT_TRUE(hollow.image() == ImageCanvas({120, 100}).image());
+}
+
+// The span fills of the area filler: one row each, of every width up to
+// beyond the image, starting left of it, inside it and near its right edge.
+TEST(CanvasFillRectsTest, SolidSpansMatchQPainterInEveryPixelFormat) {
+    constexpr int kWidth = 50;
+    std::vector<Rect> spans;
+    for (int width = 0; width <= kWidth + 10; ++width) {
+        const int left = width % 13 - 4 + (width % 3 == 0 ? kWidth - width / 2 : 0);
+        spans.push_back({left, width, left + width, width + 1});
+    }
+    spans.push_back({3, 5, 44, 9});
+    const int height = static_cast<int>(spans.size());
+    const fw::Color color = fw::Rgb(0x12, 0x9A, 0xE7);
+    for (QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        QImage expected(kWidth, height, format);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            for (const Rect& span : spans) {
+                painter.fillRect(
+                    QRect(span.left, span.top, span.right - span.left, span.bottom - span.top),
+                    fw::qt_drawing::ToQColor(color));
+            }
+        }
+        QImage surface(kWidth, height, format);
+        surface.fill(Qt::white);
+        ImageCanvas canvas(surface);
+        canvas.FillRects(spans, Brush::Solid(color));
+        EXPECT_TRUE(canvas.image() == expected) << "format " << static_cast<int>(format);
+        EXPECT_GT(canvas_test::CountPixels(canvas, {0, 0, kWidth, height}, color), 1000);
+    }
 }
 
 TEST(CanvasFillRectsTest, ImageCanvasMapsTheRectanglesThroughItsMapping) {
