@@ -334,6 +334,7 @@ struct ImageCanvas::Impl {
 
     // The box geometry is cut to and the box within which it goes uncut, in
     // logical units, with their inner whole-number bounds.
+    double clipMargin = -1;  // what the boxes were made with; none yet
     QRectF clipBox;
     Rect clipInts;
     QRectF directBox;
@@ -349,6 +350,7 @@ struct ImageCanvas::Impl {
 
     void Begin(QImage* target);
     void Apply(const CanvasState& state, uint32_t changes);
+    double ClipMargin(const CanvasState& state) const;
     void UpdateClipBox(const CanvasState& state);
 
     void RestoreMapping();
@@ -407,15 +409,21 @@ void ImageCanvas::Impl::Apply(const CanvasState& state, uint32_t changes) {
         deviceScale = std::max(std::abs(transform.m11()), std::abs(transform.m22()));
         RestoreMapping();
     }
-    if (changes & (kPenChanged | kMappingChanged)) {
+    // Most pen changes are of colour only, which leaves the boxes as they are.
+    if ((changes & kMappingChanged) || ClipMargin(state) != clipMargin) {
         UpdateClipBox(state);
     }
 }
 
+double ImageCanvas::Impl::ClipMargin(const CanvasState& state) const {
+    return linePen.style() == Qt::CustomDashLine
+               ? kDashedClipMargin
+               : state.pen.PixelWidth() * std::max(deviceScale, 1.0) + kClipMargin;
+}
+
 void ImageCanvas::Impl::UpdateClipBox(const CanvasState& state) {
-    const double margin = linePen.style() == Qt::CustomDashLine
-                              ? kDashedClipMargin
-                              : state.pen.PixelWidth() * std::max(deviceScale, 1.0) + kClipMargin;
+    const double margin = ClipMargin(state);
+    clipMargin = margin;
     const QRectF device(QPointF(-margin, -margin),
                         QPointF(image->width() + margin, image->height() + margin));
     const double reach = linePen.style() == Qt::CustomDashLine ? 0 : kDirectReach;
