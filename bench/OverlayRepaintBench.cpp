@@ -16,6 +16,7 @@
 
 #include "bench/BenchMain.h"
 #include "bench/LargeCity.h"
+#include "common/CaseTables.h"
 #include "common/PointGeometry.h"
 #include "mapdata/SharedMap.h"
 #include "platform/ImageCanvas.h"
@@ -116,6 +117,8 @@ Fixture& Window() {
     static Fixture* const fixture = [] {
         auto* f = new Fixture;
         fw::ReplaceSleep(CountRender);
+        // The names go through the case tables, which the program fills first.
+        InitCaseTables();
         SetEngineHost(&f->host);
         f->map = bench_maps::LoadLargeCity();
         if (f->map == nullptr) {

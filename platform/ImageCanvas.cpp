@@ -9,7 +9,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/CanvasClip.h"
@@ -160,6 +163,128 @@ void FillRow(QRgb* row, int count, QRgb value) {
     std::fill(row + x, row + count, value);
 }
 
+// The last `capacity` values looked up, the least recently used leaving
+// first; the keys are the lists' own strings, which stay where they are.
+template <typename Value>
+class LruCache {
+public:
+    explicit LruCache(std::size_t capacity) : m_capacity(capacity) {}
+
+    Value* Find(std::string_view key) {
+        const auto found = m_index.find(key);
+        if (found == m_index.end()) {
+            return nullptr;
+        }
+        m_entries.splice(m_entries.begin(), m_entries, found->second);
+        return &found->second->second;
+    }
+
+    Value& Insert(std::string_view key, Value value) {
+        if (m_entries.size() >= m_capacity) {
+            m_index.erase(m_entries.back().first);
+            m_entries.pop_back();
+        }
+        m_entries.emplace_front(std::string(key), std::move(value));
+        m_index.emplace(m_entries.front().first, m_entries.begin());
+        return m_entries.front().second;
+    }
+
+    std::size_t size() const { return m_entries.size(); }
+
+private:
+    using Entry = std::pair<std::string, Value>;
+    std::size_t m_capacity;
+    std::list<Entry> m_entries;
+    std::unordered_map<std::string_view, typename std::list<Entry>::iterator> m_index;
+};
+
+// Inks larger than this are painted through QPainter each time.
+constexpr int kMaxInkSide = 512;
+
+// A row's run of ink pixels, right left out, from the text's anchor point.
+struct InkRun {
+    int16_t y;
+    int16_t left;
+    int16_t right;
+};
+
+// Aliased text paints each pixel wholly or not at all, so its ink is a set
+// of runs to fill in the text colour; none when it is not (or is too big).
+using TextInk = std::optional<std::vector<InkRun>>;
+
+// Appends the font and text to a cache key; `turn` and the anchor offset
+// are the ink's, or 0 for a width.
+void BuildTextKey(std::string& key, const Font& font, int32_t turn, QPoint offset,
+                  std::string_view text) {
+    key.clear();
+    for (const int32_t number : {font.height, font.weight, int32_t{font.italic}, turn,
+                                 offset.x(), offset.y(), static_cast<int32_t>(font.face.size())}) {
+        key.append(reinterpret_cast<const char*>(&number), sizeof number);
+    }
+    key.append(font.face);
+    key.append(text);
+}
+
+// The runs of a rendered image's ink from `origin`; none when a pixel is
+// partly covered or ink reaches the edge (so may have been cut off).
+TextInk InkRuns(const QImage& rendered, QPoint origin) {
+    std::vector<InkRun> runs;
+    const int last = rendered.width() - 1;
+    for (int y = 0; y < rendered.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rendered.constScanLine(y));
+        int start = -1;
+        for (int x = 0; x <= rendered.width(); ++x) {
+            const int alpha = x <= last ? qAlpha(row[x]) : 0;
+            if (alpha != 0 && alpha != 255) {
+                return std::nullopt;
+            }
+            if (alpha == 255 && (x == 0 || x == last || y == 0 || y == rendered.height() - 1)) {
+                return std::nullopt;
+            }
+            if (alpha == 255 && start < 0) {
+                start = x;
+            } else if (alpha == 0 && start >= 0) {
+                runs.push_back({static_cast<int16_t>(y + origin.y()),
+                                static_cast<int16_t>(start + origin.x()),
+                                static_cast<int16_t>(x + origin.x())});
+                start = -1;
+            }
+        }
+    }
+    return runs;
+}
+
+// The ink of a text painted as the canvas paints it: from the anchor,
+// turned by `turn` tenths of a degree, the baseline starting at `start`.
+TextInk RenderInk(const QFont& font, const QFontMetrics& metrics, const QString& text, int width,
+                  int32_t turn, QPoint start) {
+    constexpr int kPad = 2;
+    const QRect cell(start.x(), start.y() - metrics.ascent(), width, metrics.height());
+    const QRect unturned = cell.united(metrics.boundingRect(text).translated(start));
+    QTransform rotation;
+    if (turn != 0) {
+        rotation.rotate(-turn / 10.0);
+    }
+    const QRect box = rotation.mapRect(QRectF(unturned))
+                          .toAlignedRect()
+                          .adjusted(-kPad, -kPad, kPad, kPad);
+    if (box.width() > kMaxInkSide || box.height() > kMaxInkSide) {
+        return std::nullopt;
+    }
+    QImage rendered(box.size(), QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    QPainter painter(&rendered);
+    painter.translate(-box.left(), -box.top());
+    if (turn != 0) {
+        painter.rotate(-turn / 10.0);
+    }
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(start, text);
+    painter.end();
+    return InkRuns(rendered, box.topLeft());
+}
+
 }  // namespace
 
 struct ImageCanvas::Impl {
@@ -209,6 +334,7 @@ struct ImageCanvas::Impl {
 
     // The box geometry is cut to and the box within which it goes uncut, in
     // logical units, with their inner whole-number bounds.
+    double clipMargin = -1;  // what the boxes were made with; none yet
     QRectF clipBox;
     Rect clipInts;
     QRectF directBox;
@@ -216,8 +342,15 @@ struct ImageCanvas::Impl {
 
     std::vector<QPoint> scratch;
 
+    // Measuring and shaping a text cost more than filling its pixels, and
+    // the same names and turned glyphs come back on every repaint.
+    LruCache<int> textWidths{kTextCacheCapacity};
+    LruCache<TextInk> textInks{kTextCacheCapacity};
+    std::string textKey;
+
     void Begin(QImage* target);
     void Apply(const CanvasState& state, uint32_t changes);
+    double ClipMargin(const CanvasState& state) const;
     void UpdateClipBox(const CanvasState& state);
 
     void RestoreMapping();
@@ -238,6 +371,11 @@ struct ImageCanvas::Impl {
     QRectF ShapeRect(const Rect& box, const Pen& pen) const;
     bool Reaches(double x, double y, double reach) const;
     void PaintText(QPoint baselineStart, const QString& text, int width);
+    int TextWidth(const Font& description, std::string_view text);
+    const TextInk& InkFor(const Font& description, int32_t turn, QPoint start,
+                          std::string_view text, int width);
+    bool PaintCachedText(const Font& description, QPoint anchor, QPoint start,
+                         std::string_view text, int width);
     const QImage& MonoImageFor(const MonoBitmap& bitmap, Color zeroColor, Color oneColor);
     void PaintImage(QRectF target, const QImage& source, QRectF sourceRect);
 };
@@ -271,15 +409,21 @@ void ImageCanvas::Impl::Apply(const CanvasState& state, uint32_t changes) {
         deviceScale = std::max(std::abs(transform.m11()), std::abs(transform.m22()));
         RestoreMapping();
     }
-    if (changes & (kPenChanged | kMappingChanged)) {
+    // Most pen changes are of colour only, which leaves the boxes as they are.
+    if ((changes & kMappingChanged) || ClipMargin(state) != clipMargin) {
         UpdateClipBox(state);
     }
 }
 
+double ImageCanvas::Impl::ClipMargin(const CanvasState& state) const {
+    return linePen.style() == Qt::CustomDashLine
+               ? kDashedClipMargin
+               : state.pen.PixelWidth() * std::max(deviceScale, 1.0) + kClipMargin;
+}
+
 void ImageCanvas::Impl::UpdateClipBox(const CanvasState& state) {
-    const double margin = linePen.style() == Qt::CustomDashLine
-                              ? kDashedClipMargin
-                              : state.pen.PixelWidth() * std::max(deviceScale, 1.0) + kClipMargin;
+    const double margin = ClipMargin(state);
+    clipMargin = margin;
     const QRectF device(QPointF(-margin, -margin),
                         QPointF(image->width() + margin, image->height() + margin));
     const double reach = linePen.style() == Qt::CustomDashLine ? 0 : kDirectReach;
@@ -483,6 +627,63 @@ void ImageCanvas::Impl::PaintText(QPoint baselineStart, const QString& text, int
     painter.drawText(baselineStart, text);
 }
 
+// In the font that Metrics() made last.
+int ImageCanvas::Impl::TextWidth(const Font& description, std::string_view text) {
+    BuildTextKey(textKey, description, 0, QPoint(), text);
+    if (const int* width = textWidths.Find(textKey)) {
+        return *width;
+    }
+    return textWidths.Insert(textKey, metrics->horizontalAdvance(FontText(description, text)));
+}
+
+// In the font that Metrics() made last.
+const TextInk& ImageCanvas::Impl::InkFor(const Font& description, int32_t turn, QPoint start,
+                                         std::string_view text, int width) {
+    BuildTextKey(textKey, description, turn, start, text);
+    if (const TextInk* ink = textInks.Find(textKey)) {
+        return *ink;
+    }
+    return textInks.Insert(
+        textKey, RenderInk(*font, *metrics, FontText(description, text), width, turn, start));
+}
+
+// The text as PaintText() paints it from the anchor, turned, written into
+// the pixels from its cached ink; false when it has to go through QPainter.
+// Only an unturned text's opaque cell is an upright rectangle.
+bool ImageCanvas::Impl::PaintCachedText(const Font& description, QPoint anchor, QPoint start,
+                                        std::string_view text, int width) {
+    const int32_t turn = description.escapement;
+    if (!WritesPixelsDirectly() || (opaque && turn != 0)) {
+        return false;
+    }
+    const TextInk& ink = InkFor(description, turn, start, text, width);
+    if (!ink) {
+        return false;
+    }
+    if (opaque) {
+        const int64_t left = int64_t{anchor.x()} + start.x();
+        const int64_t top = int64_t{anchor.y()} + start.y() - metrics->ascent();
+        const Rect cell{ClampToInt(static_cast<double>(left)), ClampToInt(static_cast<double>(top)),
+                        ClampToInt(static_cast<double>(left + width)),
+                        ClampToInt(static_cast<double>(top + metrics->height()))};
+        FillSolidDirectly({&cell, 1}, bkColor.rgb());
+    }
+    const QRgb color = textColor.rgb();
+    uchar* const bits = image->bits();
+    const qsizetype bytesPerLine = image->bytesPerLine();
+    for (const InkRun& run : *ink) {
+        const int64_t y = int64_t{anchor.y()} + run.y;
+        const int64_t left = std::max<int64_t>(0, int64_t{anchor.x()} + run.left);
+        const int64_t right = std::min<int64_t>(image->width(), int64_t{anchor.x()} + run.right);
+        if (y < 0 || y >= image->height() || right <= left) {
+            continue;
+        }
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+        FillRow(row + left, static_cast<int>(right - left), color);
+    }
+    return true;
+}
+
 void ImageCanvas::Impl::PaintImage(QRectF target, const QImage& source, QRectF sourceRect) {
     if (!CutPair(sourceRect, target, QRectF(source.rect())) ||
         !CutPair(target, sourceRect, clipBox)) {
@@ -661,18 +862,20 @@ void ImageCanvas::TextOut(Point point, std::string_view text) {
         return;
     }
     const QFontMetrics& metrics = m->Metrics(state().font);
-    const QString unicode = FontText(state().font, text);
-    const int width = metrics.horizontalAdvance(unicode);
+    const int width = m->TextWidth(state().font, text);
     if (!m->Reaches(point.x, point.y, static_cast<double>(width) + metrics.height())) {
         return;
     }
     const uint32_t align = state().textAlign;
+    const QPoint start(HorizontalOffset(align, width), BaselineOffset(align, metrics));
+    if (m->PaintCachedText(state().font, QPoint(point.x, point.y), start, text, width)) {
+        return;
+    }
     m->painter.translate(point.x, point.y);
     if (state().font.escapement != 0) {
         m->painter.rotate(-state().font.escapement / 10.0);
     }
-    m->PaintText(QPoint(HorizontalOffset(align, width), BaselineOffset(align, metrics)), unicode,
-                 width);
+    m->PaintText(start, FontText(state().font, text), width);
     m->RestoreMapping();
 }
 
@@ -681,8 +884,7 @@ void ImageCanvas::DrawText(const Rect& rect, std::string_view text, uint32_t for
         return;
     }
     const QFontMetrics& metrics = m->Metrics(state().font);
-    const QString unicode = FontText(state().font, text);
-    const int width = metrics.horizontalAdvance(unicode);
+    const int width = m->TextWidth(state().font, text);
     const int height = metrics.height();
     const int64_t left = TextLeft(rect, format, width);
     const int64_t top = TextTop(rect, format, height);
@@ -692,14 +894,20 @@ void ImageCanvas::DrawText(const Rect& rect, std::string_view text, uint32_t for
     }
     const bool clip = !(format & kDtNoClip) && (left < rect.left || left + width > rect.right ||
                                                 top < rect.top || top + height > rect.bottom);
+    const QPoint anchor(static_cast<int>(left), static_cast<int>(top));
+    const QPoint start(0, metrics.ascent());
+    Font upright = state().font;
+    upright.escapement = 0;
+    if (!clip && m->PaintCachedText(upright, anchor, start, text, width)) {
+        return;
+    }
     if (clip) {
         if (rect.right <= rect.left || rect.bottom <= rect.top) {
             return;
         }
         m->painter.setClipRect(BoxF(rect).intersected(m->clipBox));
     }
-    m->PaintText(QPoint(static_cast<int>(left), static_cast<int>(top) + metrics.ascent()), unicode,
-                 width);
+    m->PaintText(anchor + start, FontText(state().font, text), width);
     if (clip) {
         m->painter.setClipping(false);
     }
@@ -707,7 +915,7 @@ void ImageCanvas::DrawText(const Rect& rect, std::string_view text, uint32_t for
 
 Size ImageCanvas::TextExtent(std::string_view text) {
     const QFontMetrics& metrics = m->Metrics(state().font);
-    return {metrics.horizontalAdvance(FontText(state().font, text)), metrics.height()};
+    return {m->TextWidth(state().font, text), metrics.height()};
 }
 
 int32_t ImageCanvas::GlyphBlackBoxWidth(uint8_t character) {
@@ -745,6 +953,10 @@ void ImageCanvas::DrawMonoBitmap(Point topLeft, int32_t factor, const MonoBitmap
     m->PaintImage(QRectF(topLeft.x, topLeft.y, static_cast<double>(bitmap.width()) * factor,
                          static_cast<double>(bitmap.height()) * factor),
                   image, QRectF(image.rect()));
+}
+
+ImageCanvas::TextCacheSizes ImageCanvas::CachedTexts() const {
+    return {m->textWidths.size(), m->textInks.size()};
 }
 
 Size ImageCanvas::PixelSize() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/Canvas.h"
@@ -20,6 +21,16 @@ public:
     ~ImageCanvas() override;
 
     const QImage& image() const;
+
+    // Texts measured and texts' inks kept for painting again, each list
+    // holding the last kTextCacheCapacity used: enough for the names and
+    // the turned glyphs of a full vehicle table.
+    static constexpr std::size_t kTextCacheCapacity = 4096;
+    struct TextCacheSizes {
+        std::size_t widths = 0;
+        std::size_t inks = 0;
+    };
+    TextCacheSizes CachedTexts() const;
 
     void Polyline(std::span<const Point> points) override;
     void PolyPolyline(std::span<const Point> points, std::span<const int32_t> counts) override;
