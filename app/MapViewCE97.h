@@ -186,7 +186,6 @@ private:
     void FitBox(const fw::Rect& box, bool plusOne, bool fillWindow);
     void ScrollBy(int direction);
     void RegisterTrackingCommands();
-    void CheckMenu(uint32_t command, bool checked);
     void SetCheckedFlag(uint8_t& flag, uint32_t command, bool on);
     void EndReplayForLiveTracking();
     void StartLiveTracking();

@@ -16,7 +16,6 @@
 #include "platform/DriveRoot.h"
 #include "platform/MessageService.h"
 #include "platform/SoundService.h"
-#include "render/EngineHost.h"
 #include "res/CommandIds.h"
 
 namespace {
@@ -91,16 +90,9 @@ void CMapViewCE97::RegisterTrackingCommands() {
     OnCommand(res::ID_PLAY, [this] { OnTrackPlay(); });
 }
 
-void CMapViewCE97::CheckMenu(uint32_t command, bool checked) {
-    EngineHost* host = GetEngineHost();
-    if (host != nullptr && host->MainWindow() != nullptr) {
-        host->MainWindow()->SetMenuCheck(command, checked);
-    }
-}
-
 void CMapViewCE97::SetCheckedFlag(uint8_t& flag, uint32_t command, bool on) {
     flag = on ? 1 : 0;
-    CheckMenu(command, on);
+    CheckMenuItem(command, on);
 }
 
 void CMapViewCE97::AutoSeekOn() { SetCheckedFlag(autoSeek, res::ID_AUTOSEEK, true); }
@@ -148,7 +140,7 @@ void CMapViewCE97::OnTrackRecord() {
         StartLiveTracking();
     }
     recording = 1;
-    CheckMenu(res::ID_RECORD, true);
+    CheckMenuItem(res::ID_RECORD, true);
 }
 
 void CMapViewCE97::OnTrackPlay() {
@@ -191,7 +183,7 @@ void CMapViewCE97::StartLiveTracking() {
         ++m_nDriverHolds;
     }
     markerOn = 1;
-    CheckMenu(res::ID_MARKER, true);
+    CheckMenuItem(res::ID_MARKER, true);
 }
 
 void CMapViewCE97::ReleaseDriverHold() {
@@ -208,8 +200,8 @@ void CMapViewCE97::EndLiveTracking() {
     gpsPolling = 0;
     fixValid = 0;
     recording = 0;
-    CheckMenu(res::ID_MARKER, false);
-    CheckMenu(res::ID_RECORD, false);
+    CheckMenuItem(res::ID_MARKER, false);
+    CheckMenuItem(res::ID_RECORD, false);
     AutoSeekOff();
     AutoRotationOff();
     ReleaseDriverHold();

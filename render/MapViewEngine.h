@@ -97,6 +97,9 @@ public:
     int16_t AttachMap(CSharedMap** ref);
     void FreeMapBuffers();
     void UpdateMenuChecks();
+    // Checks or unchecks one item of the main window's menu; nothing without
+    // a main window.
+    static void CheckMenuItem(uint32_t command, bool checked);
     void SetMoverTool();
     void SetZoomerTool();
     void ShowScaleBar(bool on);

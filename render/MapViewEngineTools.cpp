@@ -69,6 +69,12 @@ void CMapViewEngine::UpdateMenuChecks() {
     }
 }
 
+void CMapViewEngine::CheckMenuItem(uint32_t command, bool checked) {
+    if (EngineMainWindow* window = MainWindow()) {
+        window->SetMenuCheck(command, checked);
+    }
+}
+
 void CMapViewEngine::SetMoverTool() {
     dragTool = 0;
     if (EngineMainWindow* window = MainWindow()) {
