@@ -54,16 +54,17 @@ std::string SilentWave() {
            std::string(samples, '\x80');
 }
 
-// Where there is an audio device the first call plays and the second,
-// while the first still plays, leaves it alone; where there is none (as on
-// the build machines) both answer false at once.
+// A second call while the first sound still plays leaves it alone. Only a
+// machine with an audio device can show it; elsewhere (as on the build
+// machines) the test is skipped rather than passing on nothing.
 TEST_F(QtSoundServiceTest, ASoundStillPlayingIsNotStopped) {
     ASSERT_TRUE(m_folder.isValid());
-    const std::string wave = WriteFile("silence.wav", SilentWave());
-    const bool first = fw::QtSounds().PlayWaveAsync(wave);
-    const bool second = fw::QtSounds().PlayWaveAsync(wave);
-    EXPECT_FALSE(first && second);
     EXPECT_FALSE(fw::QtSounds().PlayWaveAsync(Path("missing.wav")));
+    const std::string wave = WriteFile("silence.wav", SilentWave());
+    if (!fw::QtSounds().PlayWaveAsync(wave)) {
+        GTEST_SKIP() << "this machine cannot play sound";
+    }
+    EXPECT_FALSE(fw::QtSounds().PlayWaveAsync(wave)) << "a second sound while the first plays";
 }
 
 class RecordingSounds : public fw::SoundService {
